@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane {
+
+// The texts of the user interface in one language. One subclass per language
+// (app_localizations_<code>.cpp); each overrides every text, so a text added here without
+// its four translations does not compile.
+//
+// To add a text: declare it here as a pure virtual function (a function with parameters
+// when the text embeds values), then define it in the four language units.
+class AppLocalizations {
+public:
+    explicit AppLocalizations(QString localeName) : m_localeName(std::move(localeName)) {}
+    virtual ~AppLocalizations() = default;
+    AppLocalizations(const AppLocalizations&) = delete;
+    AppLocalizations& operator=(const AppLocalizations&) = delete;
+
+    // "de", "en", "fr" or "nl".
+    const QString& localeName() const { return m_localeName; }
+
+    // --- Pill ---
+    virtual QString pillAccount() const = 0;                                  // T1
+    virtual QString pillLogIn() const = 0;                                    // T2
+    virtual QString pillQuit() const = 0;                                     // T3
+    virtual QString pillCancelDictation() const = 0;                          // T4
+    virtual QString pillFinishAndInsert() const = 0;                          // T5
+    virtual QString pillProcessing() const = 0;                               // T6
+    virtual QString pillInserted() const = 0;                                 // T7
+    virtual QString pillTextReadyPlaceCursor(const QString& pasteLabel) const = 0;  // T8
+    virtual QString pillTextReadyNoField() const = 0;                         // T9
+    virtual QString pillCopy() const = 0;                                     // T10
+    virtual QString pillClose() const = 0;                                    // T11
+    virtual QString pillRetry() const = 0;                                    // T12
+    virtual QString pillDiscardDictation() const = 0;                         // T13
+
+    // --- Status messages of the pill ---
+    virtual QString msgCouldNotStart(const QString& reason) const = 0;        // M1
+    virtual QString msgError(const QString& reason) const = 0;                // M2
+    virtual QString msgNoInternet() const = 0;                                // M3
+    virtual QString msgNoInternetKept() const = 0;                            // M4
+    virtual QString msgDictationKept(const QString& message) const = 0;       // M5
+    virtual QString msgKeptPressToInsert(const QString& hotkeyLabel) const = 0;        // M6
+    virtual QString msgConnectionRestored(const QString& hotkeyLabel) const = 0;       // M7
+    virtual QString msgNoSpeech() const = 0;                                  // M8
+    virtual QString msgSentToKleos() const = 0;                               // M9
+    virtual QString msgCopied() const = 0;                                    // M10
+    virtual QString msgCorrected() const = 0;                                 // M11
+    virtual QString msgSelectWordFirst(const QString& correctLabel) const = 0;  // M12
+    virtual QString msgCouldNotCorrect(const QString& reason) const = 0;      // M13
+    virtual QString msgSettings(const QString& reason) const = 0;             // M14
+    virtual QString msgShortcutTaken(const QString& hotkeyLabel) const = 0;   // M15
+
+    // --- Tray menu (its "Quit" item is pillQuit) ---
+    virtual QString traySettings() const = 0;
+
+    // --- Correction window title ---
+    virtual QString correctionWindowTitle() const = 0;
+
+    // --- Key names in shortcut labels; other keys are shown as written ---
+    virtual QString keySpace() const = 0;
+    virtual QString keyCtrl() const = 0;
+    virtual QString keyShift() const = 0;
+
+    // --- Account errors (errorText); `code` is the server code, empty when none ---
+    virtual QString accountWrongCredentials() const = 0;
+    virtual QString accountDisabled() const = 0;
+    virtual QString accountTooManyAttempts() const = 0;
+    virtual QString accountRefused(const QString& code) const = 0;
+    virtual QString accountEmailMissing() const = 0;
+    virtual QString accountEmailNotSent(const QString& code) const = 0;
+    virtual QString accountSignedOut() const = 0;
+    virtual QString accountSessionExpired(const QString& code) const = 0;
+    virtual QString accountOffline() const = 0;
+    virtual QString accountEmailInUse() const = 0;
+    virtual QString accountInvalidEmail() const = 0;
+    virtual QString accountWeakPassword() const = 0;
+    virtual QString accountNotCreated(const QString& code) const = 0;
+
+    // --- Backend errors (errorText) ---
+    virtual QString backendSessionExpired() const = 0;     // 401
+    virtual QString backendAccountNotFound() const = 0;    // 404
+    virtual QString backendServerError(int code) const = 0;  // any other status
+
+private:
+    QString m_localeName;
+};
+
+}  // namespace orvane

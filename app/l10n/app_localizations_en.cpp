@@ -1,0 +1,105 @@
+#include "l10n/app_localizations_en.h"
+
+namespace orvane {
+
+using namespace Qt::Literals::StringLiterals;
+
+class AppLocalizationsEn final : public AppLocalizations {
+public:
+    AppLocalizationsEn() : AppLocalizations(u"en"_s) {}
+
+    QString pillAccount() const override { return u"orvane account"_s; }
+    QString pillLogIn() const override { return u"Log in"_s; }
+    QString pillQuit() const override { return u"Quit"_s; }
+    QString pillCancelDictation() const override { return u"Cancel the dictation"_s; }
+    QString pillFinishAndInsert() const override { return u"Finish and insert"_s; }
+    QString pillProcessing() const override { return u"Processing…"_s; }
+    QString pillInserted() const override { return u"Inserted"_s; }
+    QString pillTextReadyPlaceCursor(const QString& pasteLabel) const override {
+        return u"Text ready. Place the cursor, then "_s + pasteLabel + u"."_s;
+    }
+    QString pillTextReadyNoField() const override { return u"Text ready: no text field."_s; }
+    QString pillCopy() const override { return u"Copy"_s; }
+    QString pillClose() const override { return u"Close"_s; }
+    QString pillRetry() const override { return u"Retry"_s; }
+    QString pillDiscardDictation() const override { return u"Discard the dictation"_s; }
+    QString msgCouldNotStart(const QString& reason) const override {
+        return u"Could not start: "_s + reason;
+    }
+    QString msgError(const QString& reason) const override { return u"Error: "_s + reason; }
+    QString msgNoInternet() const override { return u"No Internet connection."_s; }
+    QString msgNoInternetKept() const override {
+        return u"No Internet connection. Dictation kept."_s;
+    }
+    QString msgDictationKept(const QString& message) const override {
+        return u"Dictation kept. "_s + message;
+    }
+    QString msgKeptPressToInsert(const QString& hotkeyLabel) const override {
+        return u"Dictation kept: "_s + hotkeyLabel + u" inserts it."_s;
+    }
+    QString msgConnectionRestored(const QString& hotkeyLabel) const override {
+        return u"Connection restored: "_s + hotkeyLabel + u" inserts the dictation."_s;
+    }
+    QString msgNoSpeech() const override { return u"No speech detected"_s; }
+    QString msgSentToKleos() const override { return u"Sent to Kleos"_s; }
+    QString msgCopied() const override { return u"Copied"_s; }
+    QString msgCorrected() const override { return u"Corrected"_s; }
+    QString msgSelectWordFirst(const QString& correctLabel) const override {
+        return u"First select the word to correct, then press "_s + correctLabel + u"."_s;
+    }
+    QString msgCouldNotCorrect(const QString& reason) const override {
+        return u"Could not correct: "_s + reason;
+    }
+    QString msgSettings(const QString& reason) const override { return u"Settings: "_s + reason; }
+    QString msgShortcutTaken(const QString& hotkeyLabel) const override {
+        return u"the shortcut "_s + hotkeyLabel + u" is already used by another program"_s;
+    }
+    QString traySettings() const override { return u"Settings"_s; }
+    QString correctionWindowTitle() const override { return u"orvane – correction"_s; }
+    QString keySpace() const override { return u"Space"_s; }
+    QString keyCtrl() const override { return u"Ctrl"_s; }
+    QString keyShift() const override { return u"Shift"_s; }
+    QString accountWrongCredentials() const override { return u"Incorrect email or password."_s; }
+    QString accountDisabled() const override { return u"This account is disabled."_s; }
+    QString accountTooManyAttempts() const override {
+        return u"Too many attempts. Try again in a few minutes."_s;
+    }
+    QString accountRefused(const QString& code) const override {
+        return u"Login refused ("_s + code + u")."_s;
+    }
+    QString accountEmailMissing() const override { return u"Enter your email address."_s; }
+    QString accountEmailNotSent(const QString& code) const override {
+        return u"The email could not be sent ("_s + code + u")."_s;
+    }
+    QString accountSignedOut() const override { return u"Log in to your orvane account."_s; }
+    QString accountSessionExpired(const QString& code) const override {
+        return u"Your session has expired ("_s + code + u"). Log in again."_s;
+    }
+    QString accountOffline() const override {
+        return u"Could not connect: check your Internet access."_s;
+    }
+    QString accountEmailInUse() const override {
+        return u"An account already exists with this email address."_s;
+    }
+    QString accountInvalidEmail() const override {
+        return u"Please enter a valid email address."_s;
+    }
+    QString accountWeakPassword() const override {
+        return u"The password must be at least 6 characters long."_s;
+    }
+    QString accountNotCreated(const QString& code) const override {
+        return u"The account could not be created ("_s + code + u")."_s;
+    }
+    QString backendSessionExpired() const override { return u"Session expired: log in again."_s; }
+    QString backendAccountNotFound() const override { return u"orvane account not found."_s; }
+    QString backendServerError(int code) const override {
+        return u"Server error ("_s + QString::number(code) + u")."_s;
+    }
+};
+
+const AppLocalizations& appLocalizationsEn() {
+    static const AppLocalizationsEn texts;
+    return texts;
+}
+
+}  // namespace orvane

@@ -1,0 +1,111 @@
+#include "l10n/app_localizations_fr.h"
+
+namespace orvane {
+
+using namespace Qt::Literals::StringLiterals;
+
+class AppLocalizationsFr final : public AppLocalizations {
+public:
+    AppLocalizationsFr() : AppLocalizations(u"fr"_s) {}
+
+    QString pillAccount() const override { return u"Compte orvane"_s; }
+    QString pillLogIn() const override { return u"Se connecter"_s; }
+    QString pillQuit() const override { return u"Quitter"_s; }
+    QString pillCancelDictation() const override { return u"Annuler la dictée"_s; }
+    QString pillFinishAndInsert() const override { return u"Terminer et insérer"_s; }
+    QString pillProcessing() const override { return u"Traitement…"_s; }
+    QString pillInserted() const override { return u"Inséré"_s; }
+    QString pillTextReadyPlaceCursor(const QString& pasteLabel) const override {
+        return u"Texte prêt. Placez le curseur, puis "_s + pasteLabel + u"."_s;
+    }
+    QString pillTextReadyNoField() const override {
+        return u"Texte prêt : aucune zone de texte."_s;
+    }
+    QString pillCopy() const override { return u"Copier"_s; }
+    QString pillClose() const override { return u"Fermer"_s; }
+    QString pillRetry() const override { return u"Réessayer"_s; }
+    QString pillDiscardDictation() const override { return u"Abandonner la dictée"_s; }
+    QString msgCouldNotStart(const QString& reason) const override {
+        return u"Démarrage impossible : "_s + reason;
+    }
+    QString msgError(const QString& reason) const override { return u"Erreur : "_s + reason; }
+    QString msgNoInternet() const override { return u"Pas de connexion à Internet."_s; }
+    QString msgNoInternetKept() const override {
+        return u"Pas de connexion à Internet. Dictée gardée."_s;
+    }
+    QString msgDictationKept(const QString& message) const override {
+        return u"Dictée gardée. "_s + message;
+    }
+    QString msgKeptPressToInsert(const QString& hotkeyLabel) const override {
+        return u"Dictée gardée : "_s + hotkeyLabel + u" pour l'insérer."_s;
+    }
+    QString msgConnectionRestored(const QString& hotkeyLabel) const override {
+        return u"Connexion rétablie : "_s + hotkeyLabel + u" pour insérer la dictée."_s;
+    }
+    QString msgNoSpeech() const override { return u"Aucune parole détectée"_s; }
+    QString msgSentToKleos() const override { return u"Envoyé à Kleos"_s; }
+    QString msgCopied() const override { return u"Copié"_s; }
+    QString msgCorrected() const override { return u"Corrigé"_s; }
+    QString msgSelectWordFirst(const QString& correctLabel) const override {
+        return u"Sélectionnez d'abord le mot à corriger, puis "_s + correctLabel + u"."_s;
+    }
+    QString msgCouldNotCorrect(const QString& reason) const override {
+        return u"Correction impossible : "_s + reason;
+    }
+    QString msgSettings(const QString& reason) const override { return u"Réglages : "_s + reason; }
+    QString msgShortcutTaken(const QString& hotkeyLabel) const override {
+        return u"le raccourci "_s + hotkeyLabel + u" est déjà utilisé par un autre programme"_s;
+    }
+    QString traySettings() const override { return u"Réglages"_s; }
+    QString correctionWindowTitle() const override { return u"orvane – correction"_s; }
+    QString keySpace() const override { return u"Espace"_s; }
+    QString keyCtrl() const override { return u"Ctrl"_s; }
+    QString keyShift() const override { return u"Shift"_s; }
+    QString accountWrongCredentials() const override {
+        return u"E-mail ou mot de passe incorrect."_s;
+    }
+    QString accountDisabled() const override { return u"Ce compte est désactivé."_s; }
+    QString accountTooManyAttempts() const override {
+        return u"Trop de tentatives. Réessayez dans quelques minutes."_s;
+    }
+    QString accountRefused(const QString& code) const override {
+        return u"Connexion refusée ("_s + code + u")."_s;
+    }
+    QString accountEmailMissing() const override { return u"Saisissez votre adresse e-mail."_s; }
+    QString accountEmailNotSent(const QString& code) const override {
+        return u"L'e-mail n'a pas pu être envoyé ("_s + code + u")."_s;
+    }
+    QString accountSignedOut() const override { return u"Connectez-vous à votre compte orvane."_s; }
+    QString accountSessionExpired(const QString& code) const override {
+        return u"Votre session a expiré ("_s + code + u"). Reconnectez-vous."_s;
+    }
+    QString accountOffline() const override {
+        return u"Connexion impossible : vérifiez votre accès à Internet."_s;
+    }
+    QString accountEmailInUse() const override {
+        return u"Un compte existe déjà avec cette adresse e-mail."_s;
+    }
+    QString accountInvalidEmail() const override {
+        return u"Veuillez entrer une adresse e-mail valide."_s;
+    }
+    QString accountWeakPassword() const override {
+        return u"Le mot de passe doit compter au moins 6 caractères."_s;
+    }
+    QString accountNotCreated(const QString& code) const override {
+        return u"Création du compte impossible ("_s + code + u")."_s;
+    }
+    QString backendSessionExpired() const override {
+        return u"Session expirée : reconnectez-vous."_s;
+    }
+    QString backendAccountNotFound() const override { return u"Compte orvane introuvable."_s; }
+    QString backendServerError(int code) const override {
+        return u"Erreur du serveur ("_s + QString::number(code) + u")."_s;
+    }
+};
+
+const AppLocalizations& appLocalizationsFr() {
+    static const AppLocalizationsFr texts;
+    return texts;
+}
+
+}  // namespace orvane

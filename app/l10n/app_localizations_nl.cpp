@@ -1,0 +1,107 @@
+#include "l10n/app_localizations_nl.h"
+
+namespace orvane {
+
+using namespace Qt::Literals::StringLiterals;
+
+class AppLocalizationsNl final : public AppLocalizations {
+public:
+    AppLocalizationsNl() : AppLocalizations(u"nl"_s) {}
+
+    QString pillAccount() const override { return u"orvane-account"_s; }
+    QString pillLogIn() const override { return u"Inloggen"_s; }
+    QString pillQuit() const override { return u"Afsluiten"_s; }
+    QString pillCancelDictation() const override { return u"Dictaat annuleren"_s; }
+    QString pillFinishAndInsert() const override { return u"Beëindigen en invoegen"_s; }
+    QString pillProcessing() const override { return u"Verwerken…"_s; }
+    QString pillInserted() const override { return u"Ingevoegd"_s; }
+    QString pillTextReadyPlaceCursor(const QString& pasteLabel) const override {
+        return u"Tekst klaar. Plaats de cursor, dan "_s + pasteLabel + u"."_s;
+    }
+    QString pillTextReadyNoField() const override { return u"Tekst klaar: geen tekstveld."_s; }
+    QString pillCopy() const override { return u"Kopiëren"_s; }
+    QString pillClose() const override { return u"Sluiten"_s; }
+    QString pillRetry() const override { return u"Opnieuw proberen"_s; }
+    QString pillDiscardDictation() const override { return u"Dictaat weggooien"_s; }
+    QString msgCouldNotStart(const QString& reason) const override {
+        return u"Starten mislukt: "_s + reason;
+    }
+    QString msgError(const QString& reason) const override { return u"Fout: "_s + reason; }
+    QString msgNoInternet() const override { return u"Geen internetverbinding."_s; }
+    QString msgNoInternetKept() const override {
+        return u"Geen internetverbinding. Dictaat bewaard."_s;
+    }
+    QString msgDictationKept(const QString& message) const override {
+        return u"Dictaat bewaard. "_s + message;
+    }
+    QString msgKeptPressToInsert(const QString& hotkeyLabel) const override {
+        return u"Dictaat bewaard: "_s + hotkeyLabel + u" voegt het in."_s;
+    }
+    QString msgConnectionRestored(const QString& hotkeyLabel) const override {
+        return u"Verbinding hersteld: "_s + hotkeyLabel + u" voegt het dictaat in."_s;
+    }
+    QString msgNoSpeech() const override { return u"Geen spraak gedetecteerd"_s; }
+    QString msgSentToKleos() const override { return u"Naar Kleos verzonden"_s; }
+    QString msgCopied() const override { return u"Gekopieerd"_s; }
+    QString msgCorrected() const override { return u"Verbeterd"_s; }
+    QString msgSelectWordFirst(const QString& correctLabel) const override {
+        return u"Selecteer eerst het woord, druk dan op "_s + correctLabel + u"."_s;
+    }
+    QString msgCouldNotCorrect(const QString& reason) const override {
+        return u"Verbeteren mislukt: "_s + reason;
+    }
+    QString msgSettings(const QString& reason) const override {
+        return u"Instellingen: "_s + reason;
+    }
+    QString msgShortcutTaken(const QString& hotkeyLabel) const override {
+        return u"de sneltoets "_s + hotkeyLabel + u" wordt al door een ander programma gebruikt"_s;
+    }
+    QString traySettings() const override { return u"Instellingen"_s; }
+    QString correctionWindowTitle() const override { return u"orvane – verbetering"_s; }
+    QString keySpace() const override { return u"Spatie"_s; }
+    QString keyCtrl() const override { return u"Ctrl"_s; }
+    QString keyShift() const override { return u"Shift"_s; }
+    QString accountWrongCredentials() const override {
+        return u"E-mailadres of wachtwoord onjuist."_s;
+    }
+    QString accountDisabled() const override { return u"Dit account is uitgeschakeld."_s; }
+    QString accountTooManyAttempts() const override {
+        return u"Te veel pogingen. Probeer het over enkele minuten opnieuw."_s;
+    }
+    QString accountRefused(const QString& code) const override {
+        return u"Inloggen geweigerd ("_s + code + u")."_s;
+    }
+    QString accountEmailMissing() const override { return u"Voer uw e-mailadres in."_s; }
+    QString accountEmailNotSent(const QString& code) const override {
+        return u"De e-mail kon niet worden verzonden ("_s + code + u")."_s;
+    }
+    QString accountSignedOut() const override { return u"Log in op uw orvane-account."_s; }
+    QString accountSessionExpired(const QString& code) const override {
+        return u"Uw sessie is verlopen ("_s + code + u"). Log opnieuw in."_s;
+    }
+    QString accountOffline() const override {
+        return u"Verbinden mislukt: controleer uw internettoegang."_s;
+    }
+    QString accountEmailInUse() const override {
+        return u"Er bestaat al een account met dit e-mailadres."_s;
+    }
+    QString accountInvalidEmail() const override { return u"Voer een geldig e-mailadres in."_s; }
+    QString accountWeakPassword() const override {
+        return u"Het wachtwoord moet minstens 6 tekens tellen."_s;
+    }
+    QString accountNotCreated(const QString& code) const override {
+        return u"Het account kon niet worden aangemaakt ("_s + code + u")."_s;
+    }
+    QString backendSessionExpired() const override { return u"Sessie verlopen: log opnieuw in."_s; }
+    QString backendAccountNotFound() const override { return u"orvane-account niet gevonden."_s; }
+    QString backendServerError(int code) const override {
+        return u"Serverfout ("_s + QString::number(code) + u")."_s;
+    }
+};
+
+const AppLocalizations& appLocalizationsNl() {
+    static const AppLocalizationsNl texts;
+    return texts;
+}
+
+}  // namespace orvane

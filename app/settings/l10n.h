@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "l10n/app_localizations.h"
+
+namespace orvane {
+
+// The texts of the current interface language, process-wide. French until the first
+// useLanguage call. Read it when a text is built; a language change shows at the next
+// rebuild. Inside a QObject subclass write `orvane::tr()`, since QObject::tr hides it.
+const AppLocalizations& tr();
+
+// Makes `tr` the text set of languageFor(code, the system's preferred languages).
+void useLanguage(const std::string& code);
+
+// The language to use: `code` when it is supported, otherwise the language of the first
+// supported entry of `systemLocales` (most preferred first, as QLocale::uiLanguages gives
+// them: "de-DE", "nl_BE", "fr"), otherwise "en".
+std::string languageFor(const std::string& code, const QStringList& systemLocales);
+
+// The supported languages in order ("de", "en", "fr", "nl") with each one's own name, for
+// language choosers.
+const std::vector<std::pair<std::string, QString>>& appLanguages();
+
+// The text set of a supported language code. Any other code is a programming error
+// (std::invalid_argument).
+const AppLocalizations& lookupAppLocalizations(const std::string& locale);
+
+// The user text for an error, in the current language: account and backend errors have
+// their own texts; any other error gives its own text form (what()).
+QString errorText(const std::exception& error);
+
+}  // namespace orvane

@@ -1,0 +1,163 @@
+#include <QLocale>
+#include <QTest>
+#include <functional>
+
+#include "cloud/account_exception.h"
+#include "cloud/backend_exception.h"
+#include "core/errors.h"
+#include "settings/l10n.h"
+
+using namespace orvane;
+
+// One text of a set, given its arguments.
+using Text = std::function<QString(const AppLocalizations&)>;
+
+class TestL10n : public QObject {
+    Q_OBJECT
+private slots:
+    // Runs first: nothing has chosen a language yet.
+    void startsFrench() {
+        QCOMPARE(orvane::tr().localeName(), "fr");
+        QCOMPARE(orvane::tr().pillQuit(), "Quitter");
+    }
+
+    void languageFor_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("system");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("chosen language wins") << "nl" << QStringList{"de-DE"} << "nl";
+        QTest::newRow("empty takes first supported system language")
+            << "" << QStringList{"es-ES", "de-DE", "fr-FR"} << "de";
+        QTest::newRow("unsupported choice and system") << "it" << QStringList{"es"} << "en";
+        QTest::newRow("no system languages") << "" << QStringList{} << "en";
+        QTest::newRow("posix locale name") << "" << QStringList{"nl_BE.UTF-8"} << "nl";
+        QTest::newRow("codes are exact") << "NL" << QStringList{"fr-CA"} << "fr";
+        QTest::newRow("deprecated code") << "" << QStringList{"iw-IL", "en-GB"} << "en";
+        QTest::newRow("script subtag") << "" << QStringList{"zh-Hant-TW", "de"} << "de";
+    }
+
+    void languageFor() {
+        QFETCH(QString, code);
+        QFETCH(QStringList, system);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(orvane::languageFor(code.toStdString(), system)),
+                 expected);
+    }
+
+    void useLanguageSwitchesTheSet() {
+        useLanguage("de");
+        QCOMPARE(orvane::tr().localeName(), "de");
+        useLanguage("nl");
+        QCOMPARE(orvane::tr().traySettings(), "Instellingen");
+        useLanguage("xx");
+        QCOMPARE(orvane::tr().localeName().toStdString(),
+                 orvane::languageFor("xx", QLocale::system().uiLanguages()));
+    }
+
+    void lookupAndLanguageNames() {
+        QStringList names;
+        for (const auto& [code, name] : appLanguages()) {
+            QCOMPARE(lookupAppLocalizations(code).localeName().toStdString(), code);
+            names << QString::fromStdString(code) + "=" + name;
+        }
+        QCOMPARE(names.join(','), "de=Deutsch,en=English,fr=Français,nl=Nederlands");
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, lookupAppLocalizations("it"));
+    }
+
+    // Texts with embedded values and the characters that are easy to get wrong.
+    void texts_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<Text>("text");
+        QTest::addColumn<QString>("expected");
+        const Text textReady = [](auto& t) { return t.pillTextReadyPlaceCursor("Ctrl+Alt+X"); };
+        QTest::newRow("T8 en") << "en" << textReady
+                               << "Text ready. Place the cursor, then Ctrl+Alt+X.";
+        QTest::newRow("T8 de") << "de" << textReady
+                               << "Text bereit. Cursor setzen, dann Ctrl+Alt+X.";
+        QTest::newRow("T8 fr") << "fr" << textReady
+                               << "Texte prêt. Placez le curseur, puis Ctrl+Alt+X.";
+        QTest::newRow("T8 nl") << "nl" << textReady
+                               << "Tekst klaar. Plaats de cursor, dan Ctrl+Alt+X.";
+        QTest::newRow("T6 ellipsis") << "fr" << Text([](auto& t) { return t.pillProcessing(); })
+                                     << QString("Traitement") + QChar(0x2026);
+        QTest::newRow("M1 fr colon")
+            << "fr" << Text([](auto& t) { return t.msgCouldNotStart("x"); })
+            << "Démarrage impossible : x";
+        QTest::newRow("M6 fr") << "fr" << Text([](auto& t) { return t.msgKeptPressToInsert("F9"); })
+                               << "Dictée gardée : F9 pour l'insérer.";
+        QTest::newRow("M12 de")
+            << "de" << Text([](auto& t) { return t.msgSelectWordFirst("Strg+Alt+L"); })
+            << "Erst das Wort markieren, dann Strg+Alt+L drücken.";
+        QTest::newRow("M14 with M15 nl")
+            << "nl"
+            << Text([](auto& t) { return t.msgSettings(t.msgShortcutTaken("Ctrl+Spatie")); })
+            << "Instellingen: de sneltoets Ctrl+Spatie wordt al door een ander programma gebruikt";
+        QTest::newRow("correction title de")
+            << "de" << Text([](auto& t) { return t.correctionWindowTitle(); })
+            << QString("orvane ") + QChar(0x2013) + " Korrektur";
+        QTest::newRow("key names de")
+            << "de"
+            << Text([](auto& t) { return t.keyCtrl() + "+" + t.keyShift() + "+" + t.keySpace(); })
+            << "Strg+Umschalt+Leertaste";
+    }
+
+    void texts() {
+        QFETCH(QString, language);
+        QFETCH(Text, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text(lookupAppLocalizations(language.toStdString())), expected);
+    }
+
+    void errorText_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<std::shared_ptr<std::exception>>("error");
+        QTest::addColumn<QString>("expected");
+        auto account = [](AccountError kind, std::optional<std::string> code = std::nullopt) {
+            return std::shared_ptr<std::exception>(
+                std::make_shared<AccountException>(kind, std::move(code)));
+        };
+        auto backend = [](int code) {
+            return std::shared_ptr<std::exception>(
+                std::make_shared<BackendException>(code, "message"));
+        };
+        QTest::newRow("refused without code")
+            << "en" << account(AccountError::refused) << "Login refused ().";
+        QTest::newRow("refused with code")
+            << "nl" << account(AccountError::refused, "USER_DISABLED")
+            << "Inloggen geweigerd (USER_DISABLED).";
+        QTest::newRow("not created de")
+            << "de" << account(AccountError::notCreated, "X")
+            << "Das Konto konnte nicht erstellt werden (X).";
+        QTest::newRow("session expired fr")
+            << "fr" << account(AccountError::sessionExpired, "TOKEN_EXPIRED")
+            << "Votre session a expiré (TOKEN_EXPIRED). Reconnectez-vous.";
+        QTest::newRow("offline nl") << "nl" << account(AccountError::offline)
+                                    << "Verbinden mislukt: controleer uw internettoegang.";
+        QTest::newRow("wrong credentials de") << "de" << account(AccountError::wrongCredentials)
+                                              << "E-Mail oder Passwort falsch.";
+        QTest::newRow("server error en") << "en" << backend(500) << "Server error (500).";
+        QTest::newRow("server error nl") << "nl" << backend(503) << "Serverfout (503).";
+        QTest::newRow("401 fr") << "fr" << backend(401) << "Session expirée : reconnectez-vous.";
+        QTest::newRow("404 de") << "de" << backend(404) << "orvane-Konto nicht gefunden.";
+        QTest::newRow("other error unchanged")
+            << "de"
+            << std::shared_ptr<std::exception>(
+                   std::make_shared<FormatError>("touche inconnue dans \"hotkey\" : ctl"))
+            << "touche inconnue dans \"hotkey\" : ctl";
+        QTest::newRow("standard error")
+            << "en"
+            << std::shared_ptr<std::exception>(std::make_shared<std::runtime_error>("é boom"))
+            << "é boom";
+    }
+
+    void errorText() {
+        QFETCH(QString, language);
+        QFETCH(std::shared_ptr<std::exception>, error);
+        QFETCH(QString, expected);
+        useLanguage(language.toStdString());
+        QCOMPARE(orvane::errorText(*error), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestL10n)
+#include "tst_l10n.moc"

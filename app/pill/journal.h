@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// The diagnostics files of the pill process, in the data folder: journal.txt (French
+// labelled entries) and timings.csv (one line of measurements per delivered dictation).
+// Only ever appended to; nothing reads them back.
+
+// Appends `text` and one line feed (UTF-8) to the file `fileName` of the data folder,
+// creating the file when missing. Opens and closes the file at every call. Failures raise
+// std::filesystem::filesystem_error; nothing is caught.
+void _log(std::string_view fileName, std::string_view text);
+
+// Local time as "2026-12-14 09:05:03.120" with milliseconds, followed by three more digits
+// of microseconds when these are not zero: "2026-12-14 09:05:03.120451".
+std::string journalTime(std::chrono::system_clock::time_point at = std::chrono::system_clock::now());
+
+// The same instant in ISO 8601 form without a time zone: "2026-12-14T09:05:03.120451".
+std::string timingTime(std::chrono::system_clock::time_point at = std::chrono::system_clock::now());
+
+}  // namespace orvane

@@ -21,6 +21,9 @@ namespace orvane {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// Whether two header names are the same name (compared without regard to case).
+bool sameHeaderName(std::string_view a, std::string_view b);
+
 struct HttpRequest {
     std::string method = "GET";  // GET, POST, PUT, PATCH, DELETE
     std::string url;

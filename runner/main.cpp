@@ -1,10 +1,56 @@
+// The process entry of orvane_desktop: creates the window of the process kind and hands
+// the arguments and the window to the application logic.
+
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/process_kind.h"
+#include "host_window.h"
+#include "native_host.h"
+#include "pill/app_entry.h"
+
+namespace {
+
+// A fatal message while the UI toolkit starts (no display, no platform plugin) means the
+// window cannot be created: exit with 1 rather than abort.
+void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtFatalMsg) {
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    QApplication qapp(argc, argv);
-    QWidget w;
-    w.resize(196, 28);
-    w.show();
-    return qapp.exec();
+    using namespace orvane;
+    runner::NativeHost host;
+    const QStringList args = host.arguments(argc, argv);
+    const ProcessKind kind = processKindFor(args);
+
+    // The toolkit sees only the program path: the arguments are ours, and a text passed
+    // after "--correct" must never be taken for a toolkit option such as "-platform".
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0], nullptr};
+    QCoreApplication::setApplicationName(QString::fromLatin1(windowClassName));
+    const QtMessageHandler previousHandler = qInstallMessageHandler(startupMessageHandler);
+    QApplication application(qtArgc, qtArgv);
+    application.setQuitOnLastWindowClosed(false);
+    host.applicationCreated(application);
+
+    QPointer<QWidget> window = runner::createHostWindow(kind);
+    if (!window) return 1;
+    qInstallMessageHandler(previousHandler);
+    // The process ends when its window is destroyed.
+    QObject::connect(window, &QObject::destroyed, &application, &QCoreApplication::quit);
+    host.decorate(*window, kind);
+    runner::showHostWindow(*window, kind);
+
+    const int exitCode = runApp(args, window);
+    delete window.data();
+    return exitCode;
 }

@@ -16,12 +16,16 @@ std::filesystem::path dataFolder() {
     return toPath(base) / "orvane_desktop";
 }
 
-std::filesystem::path dataFile(std::string_view name) { return dataFolder() / name; }
+std::filesystem::path dataFile(std::string_view name) {
+    return dataFolder() / name;
+}
 
 QString toQString(const std::filesystem::path& path) {
     return QString::fromStdU16String(path.u16string());
 }
 
-std::filesystem::path toPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+std::filesystem::path toPath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
 
 }  // namespace orvane

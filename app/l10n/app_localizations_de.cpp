@@ -54,8 +54,7 @@ public:
         return u"Einstellungen: "_s + reason;
     }
     QString msgShortcutTaken(const QString& hotkeyLabel) const override {
-        return u"die Tastenkombination "_s +
-               hotkeyLabel +
+        return u"die Tastenkombination "_s + hotkeyLabel +
                u" wird bereits von einem anderen Programm verwendet"_s;
     }
     QString traySettings() const override { return u"Einstellungen"_s; }

@@ -17,8 +17,10 @@ std::string localTime(std::chrono::system_clock::time_point at, char separator) 
     const auto whole = floor<seconds>(sinceEpoch);
     const auto micros = (sinceEpoch - whole).count();
     const QDateTime local = QDateTime::fromSecsSinceEpoch(whole.count(), Qt::LocalTime);
-    const QString format = QStringLiteral("yyyy-MM-dd") + QChar(separator) + QStringLiteral("HH:mm:ss");
-    QString text = local.toString(format) + QStringLiteral(".%1").arg(micros / 1000, 3, 10, QChar('0'));
+    const QString format =
+        QStringLiteral("yyyy-MM-dd") + QChar(separator) + QStringLiteral("HH:mm:ss");
+    QString text =
+        local.toString(format) + QStringLiteral(".%1").arg(micros / 1000, 3, 10, QChar('0'));
     if (micros % 1000 != 0) text += QStringLiteral("%1").arg(micros % 1000, 3, 10, QChar('0'));
     return text.toStdString();
 }
@@ -42,8 +44,12 @@ void _log(std::string_view fileName, std::string_view text) {
     }
 }
 
-std::string journalTime(std::chrono::system_clock::time_point at) { return localTime(at, ' '); }
+std::string journalTime(std::chrono::system_clock::time_point at) {
+    return localTime(at, ' ');
+}
 
-std::string timingTime(std::chrono::system_clock::time_point at) { return localTime(at, 'T'); }
+std::string timingTime(std::chrono::system_clock::time_point at) {
+    return localTime(at, 'T');
+}
 
 }  // namespace orvane

@@ -17,7 +17,8 @@ void _log(std::string_view fileName, std::string_view text);
 
 // Local time as "2026-12-14 09:05:03.120" with milliseconds, followed by three more digits
 // of microseconds when these are not zero: "2026-12-14 09:05:03.120451".
-std::string journalTime(std::chrono::system_clock::time_point at = std::chrono::system_clock::now());
+std::string journalTime(
+    std::chrono::system_clock::time_point at = std::chrono::system_clock::now());
 
 // The same instant in ISO 8601 form without a time zone: "2026-12-14T09:05:03.120451".
 std::string timingTime(std::chrono::system_clock::time_point at = std::chrono::system_clock::now());

@@ -15,7 +15,9 @@ namespace {
 using nlohmann::ordered_json;
 
 // The error texts of a malformed file are French, like every message of the settings.
-[[noreturn]] void malformed(const std::string& what) { throw FormatError("config.json : " + what); }
+[[noreturn]] void malformed(const std::string& what) {
+    throw FormatError("config.json : " + what);
+}
 
 [[noreturn]] void wrongType(const std::string& key, const char* expected) {
     malformed("la clé \"" + key + "\" doit être " + expected);
@@ -94,8 +96,8 @@ void checkLlm(const ordered_json& object) {
 
     if (!required("model").is_string()) wrongType("llm.model", "du texte");
 
-    if (const ordered_json* extra = member("extra"); extra && !extra->is_null() &&
-                                                     !extra->is_object())
+    if (const ordered_json* extra = member("extra");
+        extra && !extra->is_null() && !extra->is_object())
         wrongType("llm.extra", "un objet");
 }
 
@@ -115,8 +117,8 @@ ordered_json readObject() {
     } catch (const ordered_json::parse_error& e) {
         // Keep the decoder's account of where it failed, without its internal prefix.
         std::string detail = e.what();
-        if (auto end = detail.find("] "); detail.starts_with("[json.exception") &&
-                                          end != std::string::npos)
+        if (auto end = detail.find("] ");
+            detail.starts_with("[json.exception") && end != std::string::npos)
             detail.erase(0, end + 2);
         malformed("JSON invalide (" + detail + ")");
     }
@@ -126,11 +128,17 @@ ordered_json readObject() {
 
 }  // namespace
 
-std::filesystem::path AppConfig::directory() { return dataFolder(); }
+std::filesystem::path AppConfig::directory() {
+    return dataFolder();
+}
 
-std::filesystem::path AppConfig::file() { return directory() / "config.json"; }
+std::filesystem::path AppConfig::file() {
+    return directory() / "config.json";
+}
 
-AppConfig AppConfig::load() { return fromJson(readObject()); }
+AppConfig AppConfig::load() {
+    return fromJson(readObject());
+}
 
 AppConfig AppConfig::fromJson(const ordered_json& object) {
     if (!object.is_object()) malformed("le fichier doit contenir un objet JSON");

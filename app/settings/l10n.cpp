@@ -35,7 +35,9 @@ std::string languageCode(const QString& locale) {
 
 }  // namespace
 
-const AppLocalizations& tr() { return g_current ? *g_current : appLocalizationsFr(); }
+const AppLocalizations& tr() {
+    return g_current ? *g_current : appLocalizationsFr();
+}
 
 void useLanguage(const std::string& code) {
     g_current = &lookupAppLocalizations(languageFor(code, QLocale::system().uiLanguages()));
@@ -72,19 +74,32 @@ QString errorText(const std::exception& error) {
     if (auto* e = dynamic_cast<const AccountException*>(&error)) {
         const QString code = QString::fromStdString(e->code().value_or(""));
         switch (e->kind()) {
-            case AccountError::wrongCredentials: return t.accountWrongCredentials();
-            case AccountError::disabled: return t.accountDisabled();
-            case AccountError::tooManyAttempts: return t.accountTooManyAttempts();
-            case AccountError::refused: return t.accountRefused(code);
-            case AccountError::emailMissing: return t.accountEmailMissing();
-            case AccountError::emailNotSent: return t.accountEmailNotSent(code);
-            case AccountError::signedOut: return t.accountSignedOut();
-            case AccountError::sessionExpired: return t.accountSessionExpired(code);
-            case AccountError::offline: return t.accountOffline();
-            case AccountError::emailInUse: return t.accountEmailInUse();
-            case AccountError::invalidEmail: return t.accountInvalidEmail();
-            case AccountError::weakPassword: return t.accountWeakPassword();
-            case AccountError::notCreated: return t.accountNotCreated(code);
+            case AccountError::wrongCredentials:
+                return t.accountWrongCredentials();
+            case AccountError::disabled:
+                return t.accountDisabled();
+            case AccountError::tooManyAttempts:
+                return t.accountTooManyAttempts();
+            case AccountError::refused:
+                return t.accountRefused(code);
+            case AccountError::emailMissing:
+                return t.accountEmailMissing();
+            case AccountError::emailNotSent:
+                return t.accountEmailNotSent(code);
+            case AccountError::signedOut:
+                return t.accountSignedOut();
+            case AccountError::sessionExpired:
+                return t.accountSessionExpired(code);
+            case AccountError::offline:
+                return t.accountOffline();
+            case AccountError::emailInUse:
+                return t.accountEmailInUse();
+            case AccountError::invalidEmail:
+                return t.accountInvalidEmail();
+            case AccountError::weakPassword:
+                return t.accountWeakPassword();
+            case AccountError::notCreated:
+                return t.accountNotCreated(code);
         }
     }
     if (auto* e = dynamic_cast<const BackendException*>(&error)) {

@@ -22,7 +22,9 @@ void writeRaw(const fs::path& path, QByteArray bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
 }
 
-std::string readRaw(const fs::path& path) { return readFileIfExists(path).value(); }
+std::string readRaw(const fs::path& path) {
+    return readFileIfExists(path).value();
+}
 
 // Every value of the record in the config.json shape, so that rows can name fields.
 ordered_json asJson(const AppConfig& c) {
@@ -54,15 +56,21 @@ class TestAppConfig : public QObject {
 private slots:
     void missingFileGivesDefaults() {
         test::TempDataFolder data;
-        const ordered_json expected = {
-            {"engine", "sync"},          {"language_codes", ordered_json::array()},
-            {"keyterms", ordered_json::array()},
-            {"insert_mode", "paste"},    {"hotkey", "ctrl+space"},
-            {"paste_last_hotkey", "ctrl+alt+x"}, {"correct_hotkey", "ctrl+alt+l"},
-            {"microphone", ""},          {"ready_sound", false},
-            {"ui_language", ""},         {"environment", "production"},
-            {"keep_recordings", false},  {"stt_prompt", nullptr},
-            {"llm_instruction", nullptr}, {"rewrite_mode", nullptr}};
+        const ordered_json expected = {{"engine", "sync"},
+                                       {"language_codes", ordered_json::array()},
+                                       {"keyterms", ordered_json::array()},
+                                       {"insert_mode", "paste"},
+                                       {"hotkey", "ctrl+space"},
+                                       {"paste_last_hotkey", "ctrl+alt+x"},
+                                       {"correct_hotkey", "ctrl+alt+l"},
+                                       {"microphone", ""},
+                                       {"ready_sound", false},
+                                       {"ui_language", ""},
+                                       {"environment", "production"},
+                                       {"keep_recordings", false},
+                                       {"stt_prompt", nullptr},
+                                       {"llm_instruction", nullptr},
+                                       {"rewrite_mode", nullptr}};
         QCOMPARE(asJson(AppConfig::load()).dump(), expected.dump());
         QVERIFY(AppConfig::load() == AppConfig());
         QVERIFY(!fs::exists(data.folder()));  // reading creates nothing
@@ -77,8 +85,8 @@ private slots:
         QTest::newRow("null takes the default")
             << QByteArray("{'engine': null, 'ready_sound': null}") << "engine"
             << QByteArray("'sync'") << "";
-        QTest::newRow("null boolean") << QByteArray("{'ready_sound': null}") << "ready_sound"
-                                      << QByteArray("false") << "";
+        QTest::newRow("null boolean")
+            << QByteArray("{'ready_sound': null}") << "ready_sound" << QByteArray("false") << "";
         QTest::newRow("values are read")
             << QByteArray(
                    "{'engine':'dictation','language_codes':['fr'],'keyterms':['Kleos','Orvane'],"
@@ -87,22 +95,21 @@ private slots:
                    "'keep_recordings':true,'stt_prompt':'p','rewrite_mode':'r'}")
             << "keyterms" << QByteArray("['Kleos','Orvane']") << "";
         QTest::newRow("optional keys stay absent")
-            << QByteArray("{'stt_prompt': 'p'}") << "llm_instruction" << QByteArray("null")
-            << "";
+            << QByteArray("{'stt_prompt': 'p'}") << "llm_instruction" << QByteArray("null") << "";
         QTest::newRow("unknown keys are ignored")
             << QByteArray("{'future_option': [1, {'a': 2}], 'engine': 'x'}") << "engine"
             << QByteArray("'x'") << "";
         QTest::newRow("valid llm")
-            << QByteArray("{'llm': {'url': 'https://llm.example/v1', 'headers': {'a': 'b'},"
-                          " 'model': 'm', 'extra': {'t': 1}}}")
+            << QByteArray(
+                   "{'llm': {'url': 'https://llm.example/v1', 'headers': {'a': 'b'},"
+                   " 'model': 'm', 'extra': {'t': 1}}}")
             << "engine" << QByteArray("'sync'") << "";
         QTest::newRow("utf-8 with byte order mark")
             << QByteArray("\xEF\xBB\xBF{\"microphone\": \"Micro \xC3\xA9\"}") << "microphone"
             << QByteArray("\"Micro \xC3\xA9\"") << "";
 
-        QTest::newRow("number among language codes")
-            << QByteArray("{'language_codes': ['fr', 3]}") << "" << QByteArray()
-            << "\"language_codes\"";
+        QTest::newRow("number among language codes") << QByteArray("{'language_codes': ['fr', 3]}")
+                                                     << "" << QByteArray() << "\"language_codes\"";
         QTest::newRow("string where a list is expected")
             << QByteArray("{'keyterms': 'Kleos'}") << "" << QByteArray() << "\"keyterms\"";
         QTest::newRow("string where a boolean is expected")
@@ -110,39 +117,35 @@ private slots:
         QTest::newRow("number where a string is expected")
             << QByteArray("{'hotkey': 5}") << "" << QByteArray() << "\"hotkey\"";
         QTest::newRow("checked-only key of wrong type")
-            << QByteArray("{'speaker_gender': 1}") << "" << QByteArray()
-            << "\"speaker_gender\"";
+            << QByteArray("{'speaker_gender': 1}") << "" << QByteArray() << "\"speaker_gender\"";
         QTest::newRow("dictionary with an object")
             << QByteArray("{'dictionary': ['a', {}]}") << "" << QByteArray() << "\"dictionary\"";
-        QTest::newRow("api key of wrong type")
-            << QByteArray("{'assemblyai_api_key': false}") << "" << QByteArray()
-            << "\"assemblyai_api_key\"";
+        QTest::newRow("api key of wrong type") << QByteArray("{'assemblyai_api_key': false}") << ""
+                                               << QByteArray() << "\"assemblyai_api_key\"";
         QTest::newRow("llm with only a model")
             << QByteArray("{'llm': {'model': 'm'}}") << "" << QByteArray() << "\"llm.url\"";
         QTest::newRow("llm without headers")
             << QByteArray("{'llm': {'url': 'https://a', 'model': 'm'}}") << "" << QByteArray()
             << "\"llm.headers\"";
         QTest::newRow("llm url that is no address")
-            << QByteArray("{'llm': {'url': 'http://[::1', 'headers': {}, 'model': 'm'}}")
-            << "" << QByteArray() << "\"llm.url\"";
+            << QByteArray("{'llm': {'url': 'http://[::1', 'headers': {}, 'model': 'm'}}") << ""
+            << QByteArray() << "\"llm.url\"";
         QTest::newRow("llm header that is not a string")
-            << QByteArray("{'llm': {'url': 'https://a', 'headers': {'n': 1}, 'model': 'm'}}")
-            << "" << QByteArray() << "\"llm.headers.n\"";
+            << QByteArray("{'llm': {'url': 'https://a', 'headers': {'n': 1}, 'model': 'm'}}") << ""
+            << QByteArray() << "\"llm.headers.n\"";
         QTest::newRow("llm extra that is not an object")
-            << QByteArray(
-                   "{'llm': {'url': 'https://a', 'headers': {}, 'model': 'm', 'extra': []}}")
+            << QByteArray("{'llm': {'url': 'https://a', 'headers': {}, 'model': 'm', 'extra': []}}")
             << "" << QByteArray() << "\"llm.extra\"";
         QTest::newRow("llm that is not an object")
             << QByteArray("{'llm': 'x'}") << "" << QByteArray() << "\"llm\"";
         QTest::newRow("not json") << QByteArray("{\"engine\": sync}") << "" << QByteArray()
                                   << "JSON invalide";
         QTest::newRow("empty file") << QByteArray() << "" << QByteArray() << "JSON invalide";
-        QTest::newRow("truncated") << QByteArray("{\"engine\": \"sy") << "" << QByteArray()
-                                   << "JSON invalide";
-        QTest::newRow("top level array") << QByteArray("[]") << "" << QByteArray()
-                                         << "objet JSON";
-        QTest::newRow("top level string") << QByteArray("\"x\"") << "" << QByteArray()
-                                          << "objet JSON";
+        QTest::newRow("truncated")
+            << QByteArray("{\"engine\": \"sy") << "" << QByteArray() << "JSON invalide";
+        QTest::newRow("top level array") << QByteArray("[]") << "" << QByteArray() << "objet JSON";
+        QTest::newRow("top level string")
+            << QByteArray("\"x\"") << "" << QByteArray() << "objet JSON";
         QTest::newRow("not utf-8") << QByteArray("{\"microphone\": \"Micro \xE9\"}") << ""
                                    << QByteArray() << "UTF-8 valide";
     }
@@ -216,9 +219,9 @@ private slots:
 
     void updateCreatesMissingFolders() {
         test::TempDataFolder data;
-        qputenv("APPDATA", QString::fromStdU16String((data.appData() / "a b" / "Prénom")
-                                                         .u16string())
-                               .toUtf8());
+        qputenv(
+            "APPDATA",
+            QString::fromStdU16String((data.appData() / "a b" / "Prénom").u16string()).toUtf8());
         AppConfig::update({{"ui_language", "de"}, {"language_codes", ordered_json::array()}});
         QCOMPARE(QString::fromStdString(readRaw(AppConfig::file())),
                  QString("{\n  \"ui_language\": \"de\",\n  \"language_codes\": []\n}"));
@@ -270,11 +273,18 @@ private slots:
         QTest::addColumn<QString>("appData");
         QTest::addColumn<QString>("xdg");
         QTest::addColumn<QString>("expected");  // "~" stands for the home folder
-        QTest::newRow("APPDATA") << "/srv/roaming" << "/xdg" << "/srv/roaming/orvane_desktop";
-        QTest::newRow("XDG_DATA_HOME") << "" << "/xdg/data" << "/xdg/data/orvane_desktop";
-        QTest::newRow("default") << "" << "" << "~/.local/share/orvane_desktop";
-        QTest::newRow("relative XDG_DATA_HOME ignored")
-            << "" << "rel/data" << "~/.local/share/orvane_desktop";
+        QTest::newRow("APPDATA") << "/srv/roaming"
+                                 << "/xdg"
+                                 << "/srv/roaming/orvane_desktop";
+        QTest::newRow("XDG_DATA_HOME") << ""
+                                       << "/xdg/data"
+                                       << "/xdg/data/orvane_desktop";
+        QTest::newRow("default") << ""
+                                 << ""
+                                 << "~/.local/share/orvane_desktop";
+        QTest::newRow("relative XDG_DATA_HOME ignored") << ""
+                                                        << "rel/data"
+                                                        << "~/.local/share/orvane_desktop";
     }
 
     void directory() {
@@ -310,8 +320,7 @@ private slots:
         QCOMPARE(readRaw(path), "short");
         QCOMPARE(fs::status(path).permissions() & fs::perms::all,
                  fs::perms::owner_read | fs::perms::owner_write);
-        QCOMPARE(std::distance(fs::directory_iterator(data.folder()), fs::directory_iterator()),
-                 1);
+        QCOMPARE(std::distance(fs::directory_iterator(data.folder()), fs::directory_iterator()), 1);
         // A missing folder is an error, and nothing is created.
         QVERIFY_THROWS_EXCEPTION(fs::filesystem_error,
                                  writeFileAtomically(data.folder() / "no" / "f", "x"));

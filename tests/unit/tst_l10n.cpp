@@ -40,8 +40,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QStringList, system);
         QFETCH(QString, expected);
-        QCOMPARE(QString::fromStdString(orvane::languageFor(code.toStdString(), system)),
-                 expected);
+        QCOMPARE(QString::fromStdString(orvane::languageFor(code.toStdString(), system)), expected);
     }
 
     void useLanguageSwitchesTheSet() {
@@ -85,20 +84,18 @@ private slots:
             << "Démarrage impossible : x";
         QTest::newRow("M6 fr") << "fr" << Text([](auto& t) { return t.msgKeptPressToInsert("F9"); })
                                << "Dictée gardée : F9 pour l'insérer.";
-        QTest::newRow("M12 de")
-            << "de" << Text([](auto& t) { return t.msgSelectWordFirst("Strg+Alt+L"); })
-            << "Erst das Wort markieren, dann Strg+Alt+L drücken.";
-        QTest::newRow("M14 with M15 nl")
-            << "nl"
-            << Text([](auto& t) { return t.msgSettings(t.msgShortcutTaken("Ctrl+Spatie")); })
-            << "Instellingen: de sneltoets Ctrl+Spatie wordt al door een ander programma gebruikt";
+        QTest::newRow("M12 de") << "de"
+                                << Text([](auto& t) { return t.msgSelectWordFirst("Strg+Alt+L"); })
+                                << "Erst das Wort markieren, dann Strg+Alt+L drücken.";
+        QTest::newRow("M14 with M15 nl") << "nl" << Text([](auto& t) {
+            return t.msgSettings(t.msgShortcutTaken("Ctrl+Spatie"));
+        }) << "Instellingen: de sneltoets Ctrl+Spatie wordt al door een ander programma gebruikt";
         QTest::newRow("correction title de")
             << "de" << Text([](auto& t) { return t.correctionWindowTitle(); })
             << QString("orvane ") + QChar(0x2013) + " Korrektur";
-        QTest::newRow("key names de")
-            << "de"
-            << Text([](auto& t) { return t.keyCtrl() + "+" + t.keyShift() + "+" + t.keySpace(); })
-            << "Strg+Umschalt+Leertaste";
+        QTest::newRow("key names de") << "de" << Text([](auto& t) {
+            return t.keyCtrl() + "+" + t.keyShift() + "+" + t.keySpace();
+        }) << "Strg+Umschalt+Leertaste";
     }
 
     void texts() {
@@ -125,16 +122,15 @@ private slots:
         QTest::newRow("refused with code")
             << "nl" << account(AccountError::refused, "USER_DISABLED")
             << "Inloggen geweigerd (USER_DISABLED).";
-        QTest::newRow("not created de")
-            << "de" << account(AccountError::notCreated, "X")
-            << "Das Konto konnte nicht erstellt werden (X).";
+        QTest::newRow("not created de") << "de" << account(AccountError::notCreated, "X")
+                                        << "Das Konto konnte nicht erstellt werden (X).";
         QTest::newRow("session expired fr")
             << "fr" << account(AccountError::sessionExpired, "TOKEN_EXPIRED")
             << "Votre session a expiré (TOKEN_EXPIRED). Reconnectez-vous.";
         QTest::newRow("offline nl") << "nl" << account(AccountError::offline)
                                     << "Verbinden mislukt: controleer uw internettoegang.";
-        QTest::newRow("wrong credentials de") << "de" << account(AccountError::wrongCredentials)
-                                              << "E-Mail oder Passwort falsch.";
+        QTest::newRow("wrong credentials de")
+            << "de" << account(AccountError::wrongCredentials) << "E-Mail oder Passwort falsch.";
         QTest::newRow("server error en") << "en" << backend(500) << "Server error (500).";
         QTest::newRow("server error nl") << "nl" << backend(503) << "Serverfout (503).";
         QTest::newRow("401 fr") << "fr" << backend(401) << "Session expirée : reconnectez-vous.";

@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build run test test-unit asan clean
+.PHONY: deps configure build run test test-unit asan bench clean
 
 deps:
 	@scripts/install-deps
@@ -33,6 +33,12 @@ test: build asan
 
 test-unit: build
 	ctest --test-dir $(BUILD) -L unit --output-on-failure
+
+# Benchmarks print figures; they never pass or fail and `make test` does not run them.
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@for b in $$(find $(BUILD)/bench -maxdepth 1 -type f -executable -name 'bench_*' | sort); do \
+	  echo "== $$(basename $$b)"; $$b || exit 1; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

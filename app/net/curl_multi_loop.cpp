@@ -21,6 +21,9 @@ CurlMultiLoop::CurlMultiLoop(Finished onFinished) : m_onFinished(std::move(onFin
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    // libcurl sizes the pool by the transfers in flight (four each), which closes warm
+    // connections as a burst of requests ends; keep a fixed number instead.
+    curl_multi_setopt(m_multi.get(), CURLMOPT_MAXCONNECTS, static_cast<long>(maxIdleConnections));
     curl_multi_setopt(m_multi.get(), CURLMOPT_SOCKETFUNCTION, &CurlMultiLoop::onSocket);
     curl_multi_setopt(m_multi.get(), CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(m_multi.get(), CURLMOPT_TIMERFUNCTION, &CurlMultiLoop::onTimer);

@@ -22,6 +22,9 @@ public:
     // synchronously with anything that could end other transfers (add and remove are fine).
     using Finished = std::function<void(CURL* easy, CURLcode result)>;
 
+    // Connections kept open for reuse once their transfers ended.
+    static constexpr int maxIdleConnections = 32;
+
     explicit CurlMultiLoop(Finished onFinished);
     ~CurlMultiLoop();  // the caller removes its transfers first
     CurlMultiLoop(const CurlMultiLoop&) = delete;

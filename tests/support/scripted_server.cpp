@@ -152,6 +152,7 @@ bool ScriptedServer::parse(Conn* c) {
             qint64 n = std::min<qint64>(c->remaining, c->buffer.size());
             c->request->body += c->buffer.left(n);
             c->buffer.remove(0, n);
+            if (n > 0) c->request->progress.emplace_back(c->request->body.size(), elapsedNs());
             c->remaining -= n;
             if (c->remaining > 0) return false;
             return finish();
@@ -172,6 +173,7 @@ bool ScriptedServer::parse(Conn* c) {
             Chunk chunk{elapsedNs(), c->buffer.left(c->remaining)};
             c->buffer.remove(0, c->remaining + 2);
             c->request->body += chunk.data;
+            c->request->progress.emplace_back(c->request->body.size(), chunk.arrivedNs);
             c->request->chunks.push_back(std::move(chunk));
             c->state = State::chunkSize;
             return true;

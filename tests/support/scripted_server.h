@@ -29,6 +29,8 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
         std::vector<Chunk> chunks;  // for a chunked body, in order of arrival
+        // When the body reached each length: (bytes so far, elapsedNs()), either framing.
+        std::vector<std::pair<qint64, qint64>> progress;
         bool chunked = false;
         bool complete = false;
         int connection = 0;  // index of the connection it came on

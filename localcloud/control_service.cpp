@@ -1,0 +1,127 @@
+// The test-control interface under /__control: faults, scripted data, the request record,
+// accounts, documents, objects and the version manifest set up directly.
+
+#include "stand_in.h"
+
+namespace orvane::localcloud {
+
+namespace {
+
+Json bodyJson(const HttpServerRequest& r) {
+    auto j = Json::parse(r.body, nullptr, false);
+    return j.is_discarded() ? Json::object() : j;
+}
+
+std::string documentName(const HttpServerRequest& r, const std::string& relative) {
+    auto project = r.queryItem("project");
+    if (project.empty()) project = "orvane-local";
+    return "projects/" + project + "/databases/(default)/documents/" + relative;
+}
+
+}  // namespace
+
+void installControlService(StandIn& s) {
+    auto& router = s.router;
+    auto ok = [](std::shared_ptr<Responder> r, Json body = Json::object()) {
+        r->send(HttpServerResponse::json(200, body));
+    };
+
+    router.add("GET", "/__control/ping", [ok](HttpServerRequest&, auto r) { ok(r); });
+
+    router.add("POST", "/__control/reset", [&s, ok](HttpServerRequest&, auto r) {
+        s.control.clearFaults();
+        s.control.clearScript();
+        s.control.clearRecords();
+        ok(r);
+    });
+
+    router.add("POST", "/__control/faults", [&s, ok](HttpServerRequest& q, auto r) {
+        s.control.addFault(bodyJson(q));
+        ok(r);
+    });
+    router.add("DELETE", "/__control/faults", [&s, ok](HttpServerRequest&, auto r) {
+        s.control.clearFaults();
+        ok(r);
+    });
+
+    router.add("POST", "/__control/script", [&s, ok](HttpServerRequest& q, auto r) {
+        auto j = bodyJson(q);
+        s.control.script(j.value("key", ""), j.value("value", Json()));
+        ok(r);
+    });
+
+    router.add("GET", "/__control/requests", [&s](HttpServerRequest& q, auto r) {
+        r->send(HttpServerResponse::json(
+            200, s.control.records(q.queryItem("path"), q.queryItem("base64") == "1")));
+    });
+    router.add("DELETE", "/__control/requests", [&s, ok](HttpServerRequest&, auto r) {
+        s.control.clearRecords();
+        ok(r);
+    });
+
+    router.add("POST", "/__control/refuse", [&s, ok](HttpServerRequest& q, auto r) {
+        int ms = bodyJson(q).value("ms", 1000);
+        ok(r);
+        if (s.refuse) s.refuse(ms);
+    });
+
+    // {email, password, uid?, disabled?, document?}: an account, set up at once.
+    router.add("POST", "/__control/users", [&s](HttpServerRequest& q, auto r) {
+        auto j = bodyJson(q);
+        auto email = j.value("email", "");
+        if (s.state.userByEmail(email)) {
+            r->send(HttpServerResponse::googleError(409, "EMAIL_EXISTS"));
+            return;
+        }
+        auto& user = s.state.addUser(email, j.value("password", ""), j.value("uid", ""));
+        user.disabled = j.value("disabled", false);
+        if (j.value("document", true)) {
+            auto name = documentName(q, "users/" + user.uid);
+            s.state.putDocument(name, Json{{"email", {{"stringValue", user.email}}},
+                                           {"preferences", {{"mapValue", {{"fields", Json::object()}}}}}});
+        }
+        r->send(HttpServerResponse::json(200, Json{{"uid", user.uid}}));
+    });
+
+    // Documents by their path below "documents/": PUT a Firestore document ({fields}),
+    // GET it back, DELETE it.
+    router.add("PUT", "/__control/documents/(.+)", [&s](HttpServerRequest& q, auto r) {
+        auto j = bodyJson(q);
+        auto& doc = s.state.putDocument(documentName(q, q.captures[0]), j.value("fields", Json::object()));
+        r->send(HttpServerResponse::json(200, doc));
+    });
+    router.add("GET", "/__control/documents/(.+)", [&s](HttpServerRequest& q, auto r) {
+        if (auto* doc = s.state.document(documentName(q, q.captures[0])))
+            r->send(HttpServerResponse::json(200, *doc));
+        else
+            r->send(HttpServerResponse::googleError(404, "no such document", "NOT_FOUND"));
+    });
+    router.add("DELETE", "/__control/documents/(.+)", [&s, ok](HttpServerRequest& q, auto r) {
+        s.state.removeDocument(documentName(q, q.captures[0]));
+        ok(r);
+    });
+
+    // Objects: /__control/objects/BUCKET/ENCODED-NAME.
+    router.add("PUT", "/__control/objects/([^/]+)/([^/]+)", [&s, ok](HttpServerRequest& q, auto r) {
+        auto type = q.header("Content-Type");
+        s.state.putObject(q.captures[0], q.captures[1], q.body,
+                          type.empty() ? "application/octet-stream" : type);
+        ok(r);
+    });
+    router.add("GET", "/__control/objects/([^/]+)/([^/]+)", [&s](HttpServerRequest& q, auto r) {
+        if (auto bytes = s.state.readObject(q.captures[0], q.captures[1]))
+            r->send(HttpServerResponse::text(200, *bytes, "application/octet-stream"));
+        else
+            r->send(HttpServerResponse::googleError(404, "no such object", "NOT_FOUND"));
+    });
+
+    // {status, body}: how version.json is answered from now on.
+    router.add("PUT", "/__control/manifest", [&s, ok](HttpServerRequest& q, auto r) {
+        auto j = bodyJson(q);
+        auto body = j.value("body", Json(""));
+        s.state.setManifest(j.value("status", 200), body.is_string() ? body.get<std::string>() : body.dump());
+        ok(r);
+    });
+}
+
+}  // namespace orvane::localcloud

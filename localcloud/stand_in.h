@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "cloud_state.h"
+#include "control.h"
+#include "router.h"
+
+namespace orvane::localcloud {
+
+// What every service of the stand-in shares: the routes, the kept state, the test
+// controls and its own address.
+struct StandIn {
+    explicit StandIn(QString stateFolder) : state(std::move(stateFolder)) {}
+
+    Router router;
+    CloudState state;
+    Control control;
+    std::string host;  // "127.0.0.1:PORT", known once listening
+    std::function<void(int ms)> refuse;  // closes the listener for a while
+
+    std::string baseUrl() const { return "http://" + host; }
+    // The user of the request's ID token; empty when the token is missing or not valid.
+    std::string caller(const HttpServerRequest& request) const {
+        auto token = request.authToken();
+        if (token.empty()) return {};
+        return state.uidForIdToken(token).value_or("");
+    }
+};
+
+// Installs every service's routes (services.cpp holds the list).
+void installServices(StandIn& standIn);
+
+}  // namespace orvane::localcloud

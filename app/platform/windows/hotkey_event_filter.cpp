@@ -1,0 +1,18 @@
+#include "platform/windows/hotkey_event_filter.h"
+
+#include <windows.h>
+
+#include "platform/windows/windows_hotkeys.h"
+
+namespace orvane {
+
+bool HotkeyEventFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) {
+    // Thread messages such as a window-less WM_HOTKEY come as "windows_dispatcher_MSG",
+    // window messages as "windows_generic_MSG"; both carry a MSG.
+    if (eventType != "windows_dispatcher_MSG" && eventType != "windows_generic_MSG") return false;
+    if (!m_hotkeys.handleMessage(*static_cast<MSG*>(message))) return false;
+    if (result) *result = 0;
+    return true;
+}
+
+}  // namespace orvane

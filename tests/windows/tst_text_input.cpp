@@ -1,0 +1,165 @@
+// Typing, pasting and copying into a real EDIT control of another process, through
+// SendInput and the clipboard, and a clipboard held open by another process.
+#include <string>
+#include <vector>
+
+#include "platform/windows/windows_clipboard.h"
+#include "platform/windows/windows_keyboard.h"
+#include "target_window.h"
+#include "win_test.h"
+
+using namespace orvane;
+
+namespace {
+
+constexpr unsigned keyUp = KEYEVENTF_KEYUP, unicode = KEYEVENTF_UNICODE;
+
+// The key events of typed text: one Return per line break, every UTF-16 unit as a Unicode
+// key press (the order of the text inserter's `type`).
+std::vector<WinKeyEvent> typed(const std::u16string& text) {
+    std::vector<WinKeyEvent> out;
+    for (char16_t c : text) {
+        if (c == u'\n') {
+            out.push_back({0, 0, VK_RETURN});
+            out.push_back({keyUp, 0, VK_RETURN});
+        } else {
+            out.push_back({unicode, unsigned(c), 0});
+            out.push_back({unicode | keyUp, unsigned(c), 0});
+        }
+    }
+    return out;
+}
+
+std::vector<WinKeyEvent> ctrlPlus(unsigned vk) {
+    return {{0, 0, VK_CONTROL}, {0, 0, vk}, {keyUp, 0, vk}, {keyUp, 0, VK_CONTROL}};
+}
+
+struct Target {
+    explicit Target(const wchar_t* title) : child("editTarget", {title}), title(title) {
+        edit = wintest::findEdit(title);
+        CHECK(edit != nullptr);
+        HWND top = GetAncestor(edit, GA_ROOT);
+        SetForegroundWindow(top);
+        CHECK(wintest::waitUntil([&] { return GetForegroundWindow() == top; }));
+        wintest::pump(200);  // let the target's focus settle
+    }
+    std::wstring text(const std::wstring& expected, DWORD ms = 5000) const {
+        std::wstring got;
+        wintest::waitUntil([&] { return (got = wintest::editText(edit)) == expected; }, ms);
+        return got;
+    }
+    wintest::Child child;
+    std::wstring title;
+    HWND edit = nullptr;
+};
+
+// Another process opens the clipboard and keeps it open for the given milliseconds; it signals
+// the named event once it holds it.
+constexpr wchar_t holdingEvent[] = L"orvane_test_clipboard_held";
+
+}  // namespace
+
+WIN_CHILD(editTarget) { return wintest::runEditTarget(args.at(0)); }
+
+WIN_CHILD(holdClipboard) {
+    HANDLE held = OpenEventW(EVENT_MODIFY_STATE, FALSE, holdingEvent);
+    if (!OpenClipboard(nullptr)) return 3;
+    SetEvent(held);
+    Sleep(DWORD(std::stoul(args.at(0))));
+    CloseClipboard();
+    CloseHandle(held);
+    return 0;
+}
+
+WIN_TEST(typesUnicodeAndLineBreaksIntoAnotherProcess) {
+    Target target(L"typing target");
+    WindowsKeyboard keyboard;
+    // Accents, a character outside the basic plane (two UTF-16 units) and a line break.
+    keyboard.send(typed(u"Grüße, ça coûte 5 €\nzweite Zeile 😀 Ω"));
+    CHECK_EQ(target.text(L"Grüße, ça coûte 5 €\r\nzweite Zeile 😀 Ω"), std::wstring(L"Grüße, ça coûte 5 €\r\nzweite Zeile 😀 Ω"));
+}
+
+WIN_TEST(pastesWithCtrlVAndRestoresTheClipboard) {
+    Target target(L"paste target");
+    WindowsClipboard clipboard;
+    WindowsKeyboard keyboard;
+    clipboard.setText(u"the user's own text");
+
+    // paste: read, put the dictation on the clipboard, Ctrl+V, put the user's text back later.
+    auto before = clipboard.text();
+    CHECK(before.has_value());
+    clipboard.setText(u"dictée collée – 😀");
+    keyboard.send(ctrlPlus('V'));
+    CHECK_EQ(target.text(L"dictée collée – 😀"), std::wstring(L"dictée collée – 😀"));
+    wintest::pump(400);
+    clipboard.setText(*before);
+    CHECK_EQ(clipboard.text().value_or(u"<none>"), std::u16string(u"the user's own text"));
+    // The target keeps what it pasted.
+    CHECK_EQ(wintest::editText(target.edit), std::wstring(L"dictée collée – 😀"));
+}
+
+WIN_TEST(copySelectionSeesTheSequenceNumberChange) {
+    Target target(L"copy target");
+    WindowsClipboard clipboard;
+    WindowsKeyboard keyboard;
+    keyboard.send(typed(u"un mot sélectionné"));
+    CHECK_EQ(target.text(L"un mot sélectionné"), std::wstring(L"un mot sélectionné"));
+    clipboard.setText(u"earlier");
+
+    // Nothing selected: Ctrl+C leaves the clipboard alone, the sequence number stays.
+    SendMessageW(target.edit, EM_SETSEL, 0, 0);
+    auto seq = clipboard.sequenceNumber();
+    keyboard.send(ctrlPlus('C'));
+    wintest::pump(300);
+    CHECK_EQ(clipboard.sequenceNumber(), seq);
+    CHECK_EQ(clipboard.text().value_or(u""), std::u16string(u"earlier"));
+
+    // Seven characters selected: the number changes and the clipboard holds them.
+    SendMessageW(target.edit, EM_SETSEL, 7, 18);
+    seq = clipboard.sequenceNumber();
+    keyboard.send(ctrlPlus('C'));
+    int polls = 0;
+    while (clipboard.sequenceNumber() == seq && polls++ < 60) wintest::pump(25);
+    CHECK(clipboard.sequenceNumber() != seq);
+    wintest::pump(40);
+    CHECK_EQ(clipboard.text().value_or(u""), std::u16string(u"sélectionné"));
+}
+
+WIN_TEST(modifierStateFollowsSentKeys) {
+    WindowsKeyboard keyboard;
+    for (int vk : {VK_CONTROL, VK_MENU, VK_SHIFT, VK_LWIN, VK_RWIN}) CHECK(!keyboard.isDown(vk));
+    keyboard.send({{0, 0, VK_CONTROL}, {0, 0, VK_SHIFT}});
+    CHECK(wintest::waitUntil([&] { return keyboard.isDown(VK_CONTROL) && keyboard.isDown(VK_SHIFT); }, 2000));
+    keyboard.send({{keyUp, 0, VK_SHIFT}, {keyUp, 0, VK_CONTROL}});
+    CHECK(wintest::waitUntil([&] { return !keyboard.isDown(VK_CONTROL) && !keyboard.isDown(VK_SHIFT); }, 2000));
+}
+
+WIN_TEST(clipboardHeldByAnotherProcessIsBusyThenFree) {
+    WindowsClipboard clipboard;
+    clipboard.setText(u"kept");
+    orvane::UniqueHandle held(CreateEventW(nullptr, TRUE, FALSE, holdingEvent));
+    wintest::Child holder("holdClipboard", {L"600"});
+    CHECK_EQ(WaitForSingleObject(held.get(), 10000), DWORD(WAIT_OBJECT_0));
+
+    bool busy = false;
+    try {
+        clipboard.text();
+    } catch (const ClipboardBusyError& e) {
+        busy = std::string(e.what()).find("held open by another program") != std::string::npos;
+    }
+    CHECK(busy);
+    CHECK_THROWS(clipboard.setText(u"lost?"), ClipboardBusyError);
+
+    CHECK_EQ(holder.wait(10000), 0L);
+    // Nothing was lost: the text from before the busy spell is still there.
+    CHECK_EQ(clipboard.text().value_or(u""), std::u16string(u"kept"));
+}
+
+WIN_TEST(clipboardWithoutTextReadsAsNone) {
+    WindowsClipboard clipboard;
+    clipboard.setText(u"x");
+    CHECK(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    CHECK(!clipboard.text().has_value());
+}

@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "core/entry_arguments.h"
 #include "core/process_kind.h"
 
 using namespace orvane;
@@ -26,6 +27,33 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(bool, settings);
         QCOMPARE(processKindFor(args) == ProcessKind::settings, settings);
+    }
+
+    void entryArguments_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("correction");  // "<none>" when absent
+        QTest::addColumn<bool>("selfTest");
+        QTest::newRow("correction text")
+            << QStringList{"--panel", "--correct", "Kleos"} << "Kleos" << false;
+        QTest::newRow("text that looks like an option")
+            << QStringList{"--correct", "--selftest", "--panel"} << "--selftest" << true;
+        QTest::newRow("empty correction text")
+            << QStringList{"--panel", "--correct", ""} << "" << false;
+        QTest::newRow("correct as last argument")
+            << QStringList{"--panel", "--correct"} << "<none>" << false;
+        QTest::newRow("self-test") << QStringList{"--selftest"} << "<none>" << true;
+        QTest::newRow("options are exact")
+            << QStringList{"--Correct", "x", "--selftest=1"} << "<none>" << false;
+    }
+
+    void entryArguments() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, correction);
+        QFETCH(bool, selfTest);
+        const EntryArguments parsed = EntryArguments::parse(args);
+        QCOMPARE(parsed.correctionText.value_or("<none>"), correction);
+        QCOMPARE(parsed.selfTest, selfTest);
+        QCOMPARE(parsed.kind, processKindFor(args));
     }
 
     void decodeArgumentsKeepsOrderAndEmptiesInvalidUtf8() {

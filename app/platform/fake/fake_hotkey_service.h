@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/hotkey_service.h"
+
+namespace orvane {
+
+// Records registrations and lets a test press them; `taken` plays other programs' shortcuts.
+class FakeHotkeyService : public HotkeyService {
+public:
+    struct Registration {
+        unsigned modifiers;
+        std::uint16_t virtualKey;
+        std::function<void()> onPress;
+    };
+
+    bool registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress) override;
+    void unregisterAll() override;
+    bool isFree(unsigned modifiers, std::uint16_t virtualKey) override;
+
+    // Runs the handler of the registered combination; false when none is registered.
+    bool press(unsigned modifiers, std::uint16_t virtualKey);
+
+    std::vector<Registration> registered;
+    std::set<std::pair<unsigned, std::uint16_t>> taken;
+    std::vector<std::pair<unsigned, std::uint16_t>> freeTests;  // every isFree question
+    int unregisterCalls = 0;
+};
+
+}  // namespace orvane

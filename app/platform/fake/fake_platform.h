@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/fake/fake_audio_recorder.h"
+#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_focus_probe.h"
+#include "platform/fake/fake_hotkey_service.h"
+#include "platform/fake/fake_idle_clock.h"
+#include "platform/fake/fake_instance_lock.h"
+#include "platform/fake/fake_key_sender.h"
+#include "platform/fake/fake_settings_window.h"
+#include "platform/fake/fake_sound_output.h"
+#include "platform/platform.h"
+
+namespace orvane {
+
+// A Platform made of fakes, with typed access to each one for the test. The Platform owns
+// them; the pointers stay valid while it lives.
+struct FakePlatform {
+    Platform platform;
+    FakeKeySender* keys;
+    FakeClipboard* clipboard;
+    FakeFocusProbe* focus;
+    FakeHotkeyService* hotkeys;
+    FakeInstanceLock* instanceLock;
+    FakeSettingsWindow* settingsWindow;
+    FakeIdleClock* idle;
+    FakeSoundOutput* sound;
+    FakeAudioRecorder* recorder;
+
+    FakePlatform();
+};
+
+}  // namespace orvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace orvane {
+
+// Windows modifier bits, the common currency of the hotkey service.
+namespace mod {
+constexpr unsigned alt = 1;      // MOD_ALT
+constexpr unsigned control = 2;  // MOD_CONTROL
+constexpr unsigned shift = 4;    // MOD_SHIFT
+constexpr unsigned win = 8;      // MOD_WIN
+}  // namespace mod
+
+// System-wide keyboard shortcuts. Keys are Windows virtual-key codes (letters 65..90,
+// space 32, insert 45, pause 19, F1..F12 112..123), modifiers the bits above.
+class HotkeyService {
+public:
+    virtual ~HotkeyService() = default;
+
+    // Registers the combination; `onPress` runs on the event loop at every press, whatever
+    // application is in front. Returns false when the combination is taken (by another
+    // program, or already by this one). Throws PlatformError when the system offers no
+    // global shortcuts (no display).
+    virtual bool registerHotkey(unsigned modifiers, std::uint16_t virtualKey,
+                                std::function<void()> onPress) = 0;
+
+    // Releases every combination this service registered.
+    virtual void unregisterAll() = 0;
+
+    // Whether the combination could be registered now: registers it under a private
+    // identifier and releases it at once. False on any failure, including no display.
+    virtual bool isFree(unsigned modifiers, std::uint16_t virtualKey) = 0;
+};
+
+}  // namespace orvane

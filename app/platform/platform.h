@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/audio_recorder.h"
+#include "platform/clipboard.h"
+#include "platform/focus_probe.h"
+#include "platform/hotkey_service.h"
+#include "platform/idle_clock.h"
+#include "platform/instance_lock.h"
+#include "platform/key_sender.h"
+#include "platform/settings_window.h"
+#include "platform/sound_output.h"
+
+namespace orvane {
+
+// Every operating-system capability the application uses, one object each.
+struct Platform {
+    std::unique_ptr<KeySender> keys;
+    std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<FocusProbe> focus;
+    std::unique_ptr<HotkeyService> hotkeys;
+    std::unique_ptr<InstanceLock> instanceLock;
+    std::unique_ptr<SettingsWindow> settingsWindow;
+    std::unique_ptr<IdleClock> idle;
+    std::unique_ptr<SoundOutput> sound;
+    std::unique_ptr<AudioRecorder> recorder;
+};
+
+// Creates the implementation of the platform this program was built for. Never fails:
+// a facility that is missing (no display, no audio server, no accessibility) reports it
+// when it is used, with the documented fallback or a PlatformError.
+// On Linux it needs a Qt application object to exist (the X11 layer serves the clipboard
+// and receives shortcut presses through Qt's event loop).
+Platform createPlatform();
+
+}  // namespace orvane

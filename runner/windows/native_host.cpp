@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include "platform/windows/com_apartment.h"
 #include "win32_window.h"
 
 namespace orvane::runner {
@@ -33,7 +34,7 @@ public:
 }  // namespace
 
 struct NativeHost::State {
-    win32::ComApartment com;
+    ComApartment com;  // the UI thread's single-threaded apartment
     MessageFilter filter;
     bool filterInstalled = false;
 };

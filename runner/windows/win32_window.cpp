@@ -1,13 +1,14 @@
 #include "win32_window.h"
 
 #include <dwmapi.h>
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <io.h>
 
 #include <cstdio>
 #include <iostream>
+
+#include "platform/windows/local_buffer.h"
 
 namespace orvane::win32 {
 
@@ -21,21 +22,6 @@ constexpr DWORD dwmCornerRound = 2;            // DWMWCP_ROUND
 
 // The dark blue of the pill's texts.
 constexpr COLORREF pillBorderColor = RGB(18, 51, 91);
-
-// Owns the array that CommandLineToArgvW allocates.
-class LocalArgv {
-public:
-    explicit LocalArgv(LPWSTR* argv) : m_argv(argv) {}
-    ~LocalArgv() {
-        if (m_argv) LocalFree(m_argv);
-    }
-    LocalArgv(const LocalArgv&) = delete;
-    LocalArgv& operator=(const LocalArgv&) = delete;
-    LPWSTR* get() const { return m_argv; }
-
-private:
-    LPWSTR* m_argv;
-};
 
 // Owns a library loaded for a run-time lookup.
 class Library {
@@ -67,14 +53,7 @@ void attachConsoleIfWanted() {
     std::ios::sync_with_stdio();
 }
 
-ComApartment::ComApartment()
-    : m_initialised(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-
-ComApartment::~ComApartment() {
-    if (m_initialised) CoUninitialize();
-}
-
-std::string toUtf8(const wchar_t* text, int length) {
+std::string argumentToUtf8(const wchar_t* text, int length) {
     if (length == 0) return {};
     const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, length, nullptr, 0,
                                          nullptr, nullptr);
@@ -88,11 +67,12 @@ std::string toUtf8(const wchar_t* text, int length) {
 
 std::vector<std::string> commandLineArguments() {
     int count = 0;
-    LocalArgv argv(CommandLineToArgvW(GetCommandLineW(), &count));
+    LocalBuffer<LPWSTR> argv;
+    *argv.put() = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> args;
     if (!argv.get()) return args;
     for (int i = 1; i < count; ++i)
-        args.push_back(toUtf8(argv.get()[i], int(wcslen(argv.get()[i]))));
+        args.push_back(argumentToUtf8(argv.get()[i], int(wcslen(argv.get()[i]))));
     return args;
 }
 

@@ -17,24 +17,12 @@ namespace orvane::win32 {
 // a console of its own and points the C runtime's standard output and error at it.
 void attachConsoleIfWanted();
 
-// The COM apartment of the UI thread (single-threaded), for the life of the object.
-class ComApartment {
-public:
-    ComApartment();
-    ~ComApartment();
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    bool m_initialised;
-};
-
 // The process's command-line arguments without the program path, each converted from
 // UTF-16 to UTF-8; an argument that cannot be converted is an empty string.
 std::vector<std::string> commandLineArguments();
 
-// UTF-16 to UTF-8; empty when the text is not valid UTF-16 (a lone surrogate).
-std::string toUtf8(const wchar_t* text, int length);
+// One argument from UTF-16 to UTF-8; empty when it is not valid UTF-16 (a lone surrogate).
+std::string argumentToUtf8(const wchar_t* text, int length);
 
 // Makes a window a popup that never takes the activation and has no taskbar button.
 void applyPillStyle(HWND window);

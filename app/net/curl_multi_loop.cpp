@@ -14,7 +14,8 @@ void CurlMultiLoop::NotifierDelete::operator()(QSocketNotifier* n) const {
     n->deleteLater();
 }
 
-CurlMultiLoop::CurlMultiLoop(Finished onFinished) : m_onFinished(std::move(onFinished)) {
+CurlMultiLoop::CurlMultiLoop(Finished onFinished, Unwatched onUnwatched)
+    : m_onFinished(std::move(onFinished)), m_onUnwatched(std::move(onUnwatched)) {
     curlGlobalInit();
     m_multi.reset(curl_multi_init());
     if (!m_multi) throw Error("libcurl could not create a connection pool");
@@ -42,8 +43,10 @@ void CurlMultiLoop::add(CURL* easy) {
 
 void CurlMultiLoop::remove(CURL* easy) { curl_multi_remove_handle(m_multi.get(), easy); }
 
-int CurlMultiLoop::onSocket(CURL*, curl_socket_t s, int what, void* self, void*) {
-    static_cast<CurlMultiLoop*>(self)->watch(s, what);
+int CurlMultiLoop::onSocket(CURL* easy, curl_socket_t s, int what, void* self, void*) {
+    auto* loop = static_cast<CurlMultiLoop*>(self);
+    loop->watch(s, what);
+    if (what == CURL_POLL_REMOVE && easy) loop->m_unwatched.push_back(easy);
     return 0;
 }
 
@@ -79,6 +82,9 @@ void CurlMultiLoop::act(curl_socket_t s, int events) {
     int running = 0;
     curl_multi_socket_action(m_multi.get(), s, events, &running);
     collectFinished();
+    auto unwatched = std::move(m_unwatched);
+    m_unwatched.clear();
+    for (CURL* easy : unwatched) m_onUnwatched(easy);
 }
 
 void CurlMultiLoop::collectFinished() {

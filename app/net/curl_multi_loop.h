@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "net/curl_handle.h"
 
@@ -25,7 +26,11 @@ public:
     // Connections kept open for reuse once their transfers ended.
     static constexpr int maxIdleConnections = 32;
 
-    explicit CurlMultiLoop(Finished onFinished);
+    // Called, after libcurl returned, for each transfer in flight for which libcurl stopped
+    // watching every socket (a paused transfer whose peer stopped talking, for instance).
+    using Unwatched = std::function<void(CURL* easy)>;
+
+    CurlMultiLoop(Finished onFinished, Unwatched onUnwatched);
     ~CurlMultiLoop();  // the caller removes its transfers first
     CurlMultiLoop(const CurlMultiLoop&) = delete;
     CurlMultiLoop& operator=(const CurlMultiLoop&) = delete;
@@ -51,6 +56,8 @@ private:
     void collectFinished();
 
     Finished m_onFinished;
+    Unwatched m_onUnwatched;
+    std::vector<CURL*> m_unwatched;
     // Declared before the multi handle: libcurl reports socket removals and timer changes
     // while the multi handle is cleaned up.
     QTimer m_timer;

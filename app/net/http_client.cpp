@@ -41,7 +41,10 @@ public:
 private:
     std::unique_ptr<CurlMultiLoop> makeLoop() {
         return std::make_unique<CurlMultiLoop>(
-            [this](CURL* easy, CURLcode result) { finished(easy, result); });
+            [this](CURL* easy, CURLcode result) { finished(easy, result); },
+            [this](CURL* easy) {
+                if (auto it = m_active.find(easy); it != m_active.end()) it->second->peerStopped();
+            });
     }
 
     void finished(CURL* easy, CURLcode result) {

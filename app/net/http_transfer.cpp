@@ -1,7 +1,6 @@
 #include "net/http_transfer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -146,10 +145,9 @@ void HttpTransfer::prepare() {
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, m_headers.get());
 
     if (!m_request.saveTo.empty()) {
-        m_file.reset(std::fopen(m_request.saveTo.c_str(), "wb"));
-        if (!m_file)
-            throw IoError(IoError::Kind::other, "could not write " + m_request.saveTo.string() +
-                                                    ": " + std::strerror(errno));
+        m_file.open(m_request.saveTo, std::ios::binary | std::ios::trunc);
+        if (!m_file) throw IoError(IoError::Kind::other, fileError());
+        m_fileOpened = true;
     }
 }
 
@@ -157,7 +155,7 @@ size_t HttpTransfer::onRead(char* buffer, size_t size, size_t count, void* self)
     auto* t = static_cast<HttpTransfer*>(self);
     size_t room = size * count;
     if (t->m_queue.empty()) {
-        if (t->m_closed) return 0;
+        if (t->m_closed || t->m_peerStopped) return 0;
         t->m_paused = true;
         return CURL_READFUNC_PAUSE;
     }
@@ -180,9 +178,9 @@ size_t HttpTransfer::onRead(char* buffer, size_t size, size_t count, void* self)
 size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<HttpTransfer*>(self);
     size_t n = size * count;
-    if (t->m_file) {
-        if (std::fwrite(data, 1, n, t->m_file.get()) != n) {
-            t->m_fileErrno = errno;
+    if (t->m_file.is_open()) {
+        if (!t->m_file.write(data, static_cast<std::streamsize>(n))) {
+            t->m_fileFailed = true;
             return 0;
         }
         return n;
@@ -207,7 +205,8 @@ size_t HttpTransfer::onHeader(char* data, size_t size, size_t count, void* self)
 
 void HttpTransfer::write(std::string_view bytes) {
     if (m_closed) throw StateError("write after the upload body was closed");
-    if (m_concluded || bytes.empty()) return;  // the response future tells what happened
+    // After the end the response future tells what happened.
+    if (m_concluded || m_peerStopped || bytes.empty()) return;
     m_queue.emplace_back(bytes);
     m_pending += bytes.size();
     resume();
@@ -224,6 +223,12 @@ void HttpTransfer::abort() {
     auto abandon = std::move(m_abandon);
     m_abandon = nullptr;
     abandon();
+}
+
+void HttpTransfer::peerStopped() {
+    if (!m_streaming || m_concluded || !m_paused) return;
+    m_peerStopped = true;
+    resume();
 }
 
 void HttpTransfer::resume() {
@@ -246,13 +251,23 @@ void HttpTransfer::conclude(CURLcode result, bool aborted) {
     } else if (result != CURLE_OK) {
         m_error = failure(result);
     }
-    if (m_file) {
-        std::FILE* f = m_file.release();
-        if (std::fclose(f) != 0 && !m_error)
-            m_error = std::make_exception_ptr(IoError(
-                IoError::Kind::other, "could not write " + m_request.saveTo.string()));
+    if (m_file.is_open()) {
+        m_file.close();
+        if (!m_file && !m_error)
+            m_error = std::make_exception_ptr(IoError(IoError::Kind::other, fileError()));
     }
-    if (m_error && !m_request.saveTo.empty()) {
+    release();
+}
+
+void HttpTransfer::reject(std::exception_ptr error) {
+    m_concluded = true;
+    m_error = std::move(error);
+    release();
+}
+
+void HttpTransfer::release() {
+    if (m_file.is_open()) m_file.close();
+    if (m_error && m_fileOpened) {
         std::error_code ignored;
         std::filesystem::remove(m_request.saveTo, ignored);
     }
@@ -263,32 +278,21 @@ void HttpTransfer::conclude(CURLcode result, bool aborted) {
     m_paused = false;
 }
 
-void HttpTransfer::reject(std::exception_ptr error) {
-    m_concluded = true;
-    m_error = std::move(error);
-    if (m_file) {
-        m_file.reset();
-        std::error_code ignored;
-        std::filesystem::remove(m_request.saveTo, ignored);
-    }
-    m_easy.reset();
-    m_headers.reset();
-    m_queue.clear();
-    m_pending = 0;
-}
-
 void HttpTransfer::deliver() {
     if (m_error) m_promise.fail(m_error);
     else m_promise.set(std::move(m_response));
 }
 
 std::exception_ptr HttpTransfer::failure(CURLcode result) const {
-    if (result == CURLE_WRITE_ERROR && m_fileErrno)
-        return std::make_exception_ptr(IoError(
-            IoError::Kind::other,
-            "could not write " + m_request.saveTo.string() + ": " + std::strerror(m_fileErrno)));
+    if (result == CURLE_WRITE_ERROR && m_fileFailed)
+        return std::make_exception_ptr(IoError(IoError::Kind::other, fileError()));
     std::string detail = m_errorText[0] ? m_errorText : curl_easy_strerror(result);
     return std::make_exception_ptr(IoError(kindOf(result), where() + ": " + detail));
+}
+
+std::string HttpTransfer::fileError() const {
+    auto name = m_request.saveTo.u8string();
+    return "could not write " + std::string(name.begin(), name.end());
 }
 
 std::string HttpTransfer::where() const {

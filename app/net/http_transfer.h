@@ -4,9 +4,9 @@
 // streamed request body, and the answer collected in memory or in a file.
 
 #include <chrono>
-#include <cstdio>
 #include <deque>
 #include <exception>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +34,10 @@ public:
     void conclude(CURLcode result, bool aborted);
     // The request could not start: records `error` as the outcome.
     void reject(std::exception_ptr error);
+    // libcurl no longer watches the connection: the peer answered in full or hung up
+    // while the streamed body waits for writes. libcurl would wait for the body forever,
+    // so the body ends here and the exchange concludes with what the peer did.
+    void peerStopped();
     // Completes the response future with the recorded outcome. Called from the event
     // loop, never while libcurl is on the stack.
     void deliver();
@@ -50,11 +54,10 @@ private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     void resume();
     std::exception_ptr failure(CURLcode result) const;
+    // Closes the answer's file (removed when the exchange failed) and frees libcurl's handles.
+    void release();
+    std::string fileError() const;
     std::string where() const;
-
-    struct FileClose {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
 
     HttpRequest m_request;
     bool m_streaming;
@@ -63,8 +66,9 @@ private:
     CurlEasy m_easy;
     CurlSlist m_headers;
     char m_errorText[CURL_ERROR_SIZE] = {};
-    std::unique_ptr<std::FILE, FileClose> m_file;
-    int m_fileErrno = 0;  // set when writing the file failed
+    std::ofstream m_file;
+    bool m_fileOpened = false;  // the file is ours to remove when the exchange fails
+    bool m_fileFailed = false;
 
     // Streamed body: chunks written and not yet taken by libcurl.
     std::deque<std::string> m_queue;
@@ -72,6 +76,7 @@ private:
     std::size_t m_pending = 0;
     bool m_closed = false;
     bool m_paused = false;
+    bool m_peerStopped = false;
 
     HttpResponse m_response;
     std::exception_ptr m_error;

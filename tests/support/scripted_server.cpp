@@ -106,6 +106,7 @@ bool ScriptedServer::parse(Conn* c) {
                 break;
             case Behaviour::stall:
             case Behaviour::closeEarly:
+            case Behaviour::answerAtHead:
                 break;
         }
         return true;
@@ -133,6 +134,13 @@ bool ScriptedServer::parse(Conn* c) {
             if (behaviour == Behaviour::closeEarly) {
                 c->socket->abort();
                 return false;
+            }
+            if (behaviour == Behaviour::answerAtHead) {
+                c->socket->write(answerFor ? answerFor(*r) : ok("ok"));
+                if (closeAfterAnswer) {
+                    c->socket->disconnectFromHost();
+                    return false;
+                }
             }
             if (behaviour == Behaviour::stopReading) {
                 c->holding = true;

@@ -43,6 +43,7 @@ public:
         closeEarly,    // close the connection once the request head arrived
         garbage,       // answer with bytes that are not HTTP
         stopReading,   // read the head, then leave the body in the socket
+        answerAtHead,  // answer as soon as the request head arrived, then keep reading
     };
 
     ScriptedServer();

@@ -1,3 +1,6 @@
+#include <QFile>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -62,6 +65,7 @@ private slots:
     void connectionsAreKeptAlive();
     void streamedChunksLeaveAtOnce();
     void slowPeerQueuesWrites();
+    void refusalWhileStreamingEndsTheUpload();
     void ioFailures_data();
     void ioFailures();
     void connectTimeout();
@@ -72,6 +76,7 @@ private slots:
     void failedDownloadRemovesTheFile();
     void largeBodies();
     void badRequestsFailClearly();
+    void tlsCertificatesAreVerified();
 };
 
 void TestHttpClient::methodsHeadersAndBodies_data() {
@@ -201,24 +206,54 @@ void TestHttpClient::slowPeerQueuesWrites() {
     QVERIFY(server.requests()[0]->body == QByteArray::fromStdString(body));
 }
 
+void TestHttpClient::refusalWhileStreamingEndsTheUpload() {
+    ScriptedServer server;
+    server.behaviour = Behaviour::answerAtHead;
+    server.answerFor = [](const ScriptedServer::Request&) {
+        return QByteArray("HTTP/1.1 401 Unauthorized\r\nContent-Length: 6\r\n\r\ndenied");
+    };
+    HttpClient client;
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server.url();
+    auto upload = client.open(request);
+    upload->write("first");
+    // The answer arrives while the body is still open: the exchange ends with it.
+    HttpResponse response = await(upload->response(), 5s);
+    QCOMPARE(response.status, 401);
+    QCOMPARE(response.body, std::string("denied"));
+    upload->write("ignored now");
+    upload->close();
+    QCOMPARE(client.inFlight(), 0u);
+}
+
 void TestHttpClient::ioFailures_data() {
     QTest::addColumn<Behaviour>("behaviour");
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<IoError::Kind>("kind");
-    QTest::newRow("garbage") << Behaviour::garbage << QByteArray() << IoError::Kind::broken;
+    QTest::addColumn<bool>("streamed");
+    QTest::newRow("garbage") << Behaviour::garbage << QByteArray() << IoError::Kind::broken << false;
     QTest::newRow("bad status line")
-        << Behaviour::answer << QByteArray("HTTP/1.1 abc\r\n\r\n") << IoError::Kind::broken;
-    QTest::newRow("closed before answering") << Behaviour::closeEarly << QByteArray() << IoError::Kind::broken;
+        << Behaviour::answer << QByteArray("HTTP/1.1 abc\r\n\r\n") << IoError::Kind::broken << false;
+    QTest::newRow("closed before answering") << Behaviour::closeEarly << QByteArray() << IoError::Kind::broken << false;
     QTest::newRow("answer cut short")
         << Behaviour::answer << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this")
-        << IoError::Kind::broken;
-    QTest::newRow("stalled past the time-out") << Behaviour::stall << QByteArray() << IoError::Kind::timedOut;
+        << IoError::Kind::broken << false;
+    QTest::newRow("stalled past the time-out") << Behaviour::stall << QByteArray() << IoError::Kind::timedOut << false;
+    QTest::newRow("streamed, closed before answering")
+        << Behaviour::closeEarly << QByteArray() << IoError::Kind::broken << true;
+    QTest::newRow("streamed, answer cut short")
+        << Behaviour::answerAtHead << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this")
+        << IoError::Kind::broken << true;
+    QTest::newRow("streamed, stalled past the time-out")
+        << Behaviour::stall << QByteArray() << IoError::Kind::timedOut << true;
 }
 
 void TestHttpClient::ioFailures() {
     QFETCH(Behaviour, behaviour);
     QFETCH(QByteArray, answer);
     QFETCH(IoError::Kind, kind);
+    QFETCH(bool, streamed);
     ScriptedServer server;
     server.behaviour = behaviour;
     if (!answer.isEmpty()) {
@@ -229,7 +264,14 @@ void TestHttpClient::ioFailures() {
     HttpRequest request;
     request.url = server.url();
     request.timeout = 500ms;
-    QCOMPARE(failureKind(client.send(request), 10s), kind);
+    if (streamed) {
+        request.method = "POST";
+        auto upload = client.open(request);
+        upload->write("a first chunk");  // and the body stays open
+        QCOMPARE(failureKind(upload->response(), 10s), kind);
+    } else {
+        QCOMPARE(failureKind(client.send(request), 10s), kind);
+    }
     QCOMPARE(client.inFlight(), 0u);
 }
 
@@ -414,6 +456,30 @@ void TestHttpClient::badRequestsFailClearly() {
     request.saveTo = "/nonexistent-folder/file";
     QVERIFY_THROWS_EXCEPTION(IoError, await(client.send(request)));
     QCOMPARE(client.inFlight(), 0u);
+}
+
+void TestHttpClient::tlsCertificatesAreVerified() {
+    // A TLS server on loopback whose certificate no authority signed.
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate::fromPath(ORVANE_TEST_DATA "/tls/loopback.crt").value(0));
+    QFile key(ORVANE_TEST_DATA "/tls/loopback.key");
+    QVERIFY(key.open(QIODevice::ReadOnly));
+    tls.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+    QSslServer server;
+    server.setSslConfiguration(tls);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    bool handshakeStarted = false;
+    connect(&server, &QSslServer::startedEncryptionHandshake, [&] { handshakeStarted = true; });
+
+    HttpClient client;
+    try {
+        await(client.get("https://127.0.0.1:" + std::to_string(server.serverPort()) + "/"));
+        QFAIL("a certificate nobody vouches for was accepted");
+    } catch (const IoError& e) {
+        QCOMPARE(e.kind(), IoError::Kind::tls);
+        QVERIFY2(std::string(e.what()).find("certificate") != std::string::npos, e.what());
+    }
+    QVERIFY(handshakeStarted);
 }
 
 QTEST_GUILESS_MAIN(TestHttpClient)

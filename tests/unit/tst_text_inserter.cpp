@@ -1,0 +1,142 @@
+// Text insertion over recording fakes: the keys sent and what the clipboard goes through.
+#include <QTimer>
+#include <QtTest>
+
+#include "input/text_inserter.h"
+#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_key_sender.h"
+#include "platform/platform_error.h"
+#include "support/test_support.h"
+
+using namespace orvane;
+
+namespace {
+
+KeyEvent down(std::uint16_t v) { return {KeyEvent::keyDown, 0, v}; }
+KeyEvent up(std::uint16_t v) { return {KeyEvent::keyUp, 0, v}; }
+KeyEvent uDown(std::uint16_t unit) { return {KeyEvent::unicode, unit, 0}; }
+KeyEvent uUp(std::uint16_t unit) { return {KeyEvent::unicode | KeyEvent::keyUp, unit, 0}; }
+
+std::vector<KeyEvent> ctrl(std::uint16_t letter) { return {down(vk::control), down(letter), up(letter), up(vk::control)}; }
+
+}  // namespace
+
+class TestTextInserter : public QObject {
+    Q_OBJECT
+
+    FakeKeySender keys;
+    FakeClipboard clipboard;
+
+private slots:
+    void init() {
+        keys = FakeKeySender();
+        clipboard = FakeClipboard();
+    }
+
+    void type() {
+        TextInserter inserter(keys, clipboard);
+        // CR LF and LF each give one Return; an emoji is two units; a lone CR is a unit.
+        inserter.type(QString::fromUtf8("é\r\nb\n😀\r"));
+        QCOMPARE(keys.batches.size(), size_t(1));
+        const std::vector<KeyEvent> expected{uDown(0xE9),       uUp(0xE9),       down(vk::returnKey), up(vk::returnKey),
+                                             uDown('b'),        uUp('b'),        down(vk::returnKey), up(vk::returnKey),
+                                             uDown(0xD83D),     uUp(0xD83D),     uDown(0xDE00),       uUp(0xDE00),
+                                             uDown('\r'),       uUp('\r')};
+        QVERIFY(keys.batches[0] == expected);
+    }
+
+    void pasteRestoresTheClipboard() {
+        TextInserter inserter(keys, clipboard);
+        clipboard.content = "user text";
+        test::await(inserter.paste("dictée"));
+        QCOMPARE(clipboard.content.value(), std::string("dictée"));
+        QVERIFY(keys.allEvents() == ctrl(vk::keyV));
+        QVERIFY(test::waitUntil([&] { return clipboard.content == std::string("user text"); }));
+    }
+
+    void pasteOverNoText() {
+        TextInserter inserter(keys, clipboard);
+        clipboard.content.reset();  // an image, say
+        test::await(inserter.paste("one"));
+        QTest::qWait(TextInserter::restoreDelayMs + 100);
+        QCOMPARE(clipboard.written, std::vector<std::string>{"one"});
+    }
+
+    void secondPasteRestoresTheFirst() {
+        TextInserter inserter(keys, clipboard);
+        clipboard.content = "user text";
+        test::await(inserter.paste("first"));
+        test::await(inserter.paste("second"));
+        QTest::qWait(TextInserter::restoreDelayMs + 150);
+        QCOMPARE(clipboard.content.value(), std::string("first"));
+    }
+
+    void pasteFailsWhenTheClipboardCannotBeWritten() {
+        TextInserter inserter(keys, clipboard);
+        clipboard.failWrites = true;
+        QVERIFY_THROWS_EXCEPTION(PlatformError, test::await(inserter.paste("x")));
+        QVERIFY(keys.batches.empty());
+    }
+
+    void copySelection_data() {
+        QTest::addColumn<int>("busyReads");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("free") << 0 << false;
+        QTest::newRow("busy four times") << 4 << false;
+        QTest::newRow("busy five times") << 5 << true;
+    }
+    void copySelection() {
+        QFETCH(int, busyReads);
+        QFETCH(bool, fails);
+        TextInserter inserter(keys, clipboard);
+        clipboard.content = "user text";
+        clipboard.busyReads = busyReads;
+        keys.onSend = [&](const std::vector<KeyEvent>& batch) {
+            if (batch == ctrl(vk::keyC)) QTimer::singleShot(60, [&] { clipboard.setExternally("selected word"); });
+        };
+        if (fails) {
+            QVERIFY_THROWS_EXCEPTION(ClipboardBusy, test::await(inserter.copySelection()));
+            QVERIFY(keys.batches.empty());
+            return;
+        }
+        QCOMPARE(test::await(inserter.copySelection()), QStringLiteral("selected word"));
+        QCOMPARE(clipboard.content.value(), std::string("user text"));
+    }
+
+    void copyWithoutSelection() {
+        TextInserter inserter(keys, clipboard);
+        clipboard.content = "user text";
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(test::await(inserter.copySelection()), QString());
+        QVERIFY(t.elapsed() >= 1400);
+        QVERIFY(clipboard.written.empty());
+    }
+
+    void waitForModifiers() {
+        TextInserter inserter(keys, clipboard);
+        test::await(inserter.waitForModifiersReleased());
+        QCOMPARE(keys.keysAsked, (std::vector<std::uint16_t>{vk::control, vk::menu, vk::shift, vk::lwin, vk::rwin}));
+
+        keys.keysDown = {vk::rwin};
+        QTimer::singleShot(150, [&] { keys.keysDown.clear(); });
+        test::await(inserter.waitForModifiersReleased());
+        QVERIFY(keys.keysDown.empty());
+
+        keys.keysDown = {vk::shift};  // held for good: gives up after 100 checks
+        keys.keysAsked.clear();
+        test::await(inserter.waitForModifiersReleased());
+        QCOMPARE(std::count(keys.keysAsked.begin(), keys.keysAsked.end(), vk::shift), 100);
+    }
+
+    void menuBarAndForeground() {
+        TextInserter inserter(keys, clipboard);
+        inserter.keepMenuBarClosed();
+        QVERIFY(keys.allEvents() == (std::vector<KeyEvent>{down(232), up(232)}));
+        inserter.allowNextWindowInFront();
+        QCOMPARE(keys.foregroundAllowed, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextInserter)
+#include "tst_text_inserter.moc"

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cloud/backend.h"
+#include "core/future.h"
+
+namespace orvane {
+
+// The folder of finished dictations waiting to be saved to the account: one WAV file and
+// one JSON sidecar per dictation, named by the time they were filed (microseconds since
+// 1970), delivered oldest first, one at a time, and deleted once delivered.
+//
+// Every file is written whole under a temporary name and renamed into place, so a crash
+// leaves a pair either complete or without its sidecar. Such a lone audio file cannot be
+// delivered (the text went with the sidecar); it is kept for 7 days, like a pair, then
+// removed. A sidecar that cannot be read (or lacks a field) is left where it is until it
+// expires and the pairs after it are delivered all the same; the flush then fails with the
+// first such error once it has done the rest.
+class Outbox {
+public:
+    // The two backend calls the outbox makes.
+    struct Calls {
+        std::function<Future<SavedDictation>(DictationRecord)> save;
+        std::function<Future<void>(std::string address, std::string bytes)> uploadAudio;
+    };
+
+    static constexpr auto maximumAge = std::chrono::hours(24 * 7);
+
+    Outbox(Calls calls, std::filesystem::path folder);
+    Outbox(Backend& backend, std::filesystem::path folder)
+        : Outbox(Calls{[&backend](DictationRecord r) { return backend.save(std::move(r)); },
+                       [&backend](std::string address, std::string bytes) {
+                           return backend.uploadAudio(std::move(address), std::move(bytes));
+                       }},
+                 std::move(folder)) {}
+
+    // The 44-byte WAV header of 16-bit mono PCM at 16 kHz, followed by the PCM.
+    static std::string wav(std::string_view pcm);
+
+    // Files a dictation, then flushes. File-system errors while filing are raised.
+    Future<void> add(std::string_view audio, std::string raw, std::string text, std::int64_t audioMs,
+                     std::optional<std::string> language, std::optional<bool> micKeptAwake,
+                     std::optional<std::string> micName, std::optional<std::int64_t> micStartMs);
+    // Delivers the pending pairs, oldest first; returns at once when a flush is running.
+    Future<void> flush();
+
+    const std::filesystem::path& folder() const { return m_folder; }
+    bool flushing() const { return m_flushing; }
+
+private:
+    Calls m_calls;
+    std::filesystem::path m_folder;
+    bool m_flushing = false;
+    Lifetime m_lifetime;
+};
+
+}  // namespace orvane

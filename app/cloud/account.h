@@ -68,7 +68,7 @@ public:
 private:
     Future<std::pair<int, nlohmann::ordered_json>> _post(std::string address, HttpHeaders headers,
                                                          std::string body);
-    Future<std::pair<int, nlohmann::ordered_json>> _postJson(const std::string& path,
+    Future<std::pair<int, nlohmann::ordered_json>> _postJson(const std::string& address,
                                                              const nlohmann::ordered_json& body);
     Future<void> _signInOrUp(const std::string& path, std::string email, std::string password,
                              bool signingUp);

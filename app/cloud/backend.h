@@ -98,7 +98,8 @@ public:
     Future<bool> kleosEnabled();
     // True once the backend has set a freshly created account up (up to 15 attempts,
     // 2 seconds apart). Never fails.
-    Future<bool> newAccountReady();
+    Future<bool> newAccountReady(int attempts = 15,
+                                 std::chrono::milliseconds interval = std::chrono::seconds(2));
 
     // --- Recordings --------------------------------------------------------------------
 
@@ -140,9 +141,9 @@ public:
     // Percent-encodes one path segment (every byte but unreserved characters), so that an
     // identifier can never add a segment, a query or a fragment.
     static std::string encodeSegment(const std::string& text);
-    // Encodes a Firestore field path for a query string: each name that is not a simple
-    // identifier is quoted in backticks, then the whole is percent-encoded.
-    static std::string encodeFieldPath(const std::string& fieldPath);
+    // Encodes a Firestore field path made of `names` for a query string: each name that is
+    // not a simple identifier is quoted in backticks, then the whole is percent-encoded.
+    static std::string encodeFieldPath(const std::vector<std::string>& names);
 
     // How long a formatting request may refer back.
     static constexpr int previousLimit = 400;

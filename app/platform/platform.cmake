@@ -14,6 +14,6 @@ else()
     ${CMAKE_CURRENT_LIST_DIR}/x11/*.cpp ${CMAKE_CURRENT_LIST_DIR}/x11/*.h)
   target_sources(app PRIVATE ${PLATFORM_NATIVE})
   pkg_check_modules(ORVANE_X11 REQUIRED IMPORTED_TARGET
-    x11 x11-xcb xcb xcb-xfixes xcb-xtest xcb-keysyms xtst xfixes xscrnsaver atspi-2 glib-2.0 libsecret-1)
+    x11 x11-xcb xcb xcb-xfixes xcb-xtest xcb-keysyms xtst xfixes xscrnsaver atspi-2 glib-2.0 libsecret-1 libgcrypt)
   target_link_libraries(app PUBLIC PkgConfig::ORVANE_X11)
 endif()

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <memory>
+
+#include "platform/audio_recorder.h"
+
+class QAudioSource;
+class QIODevice;
+
+namespace orvane {
+
+// Capture through QAudioSource (PulseAudio here) in push mode, with a small buffer so that
+// the first chunk comes early.
+class QtAudioRecorder : public AudioRecorder {
+public:
+    QtAudioRecorder();
+    ~QtAudioRecorder() override;
+
+    std::vector<AudioInputDevice> inputDevices() override;
+    Future<void> start(const std::string& deviceId, ChunkHandler onChunk, EndHandler onEnd) override;
+    Future<void> stop() override;
+    bool isRecording() const override { return m_source != nullptr; }
+
+    // Bytes asked of the audio server per buffer: 40 ms.
+    static constexpr int bufferBytes = 1280;
+
+private:
+    void drain();
+    void end(const std::string& error);
+
+    std::unique_ptr<QAudioSource> m_source;
+    QIODevice* m_stream = nullptr;  // owned by m_source
+    QByteArray m_odd;  // a byte of a sample split between two reads
+    ChunkHandler m_onChunk;
+    EndHandler m_onEnd;
+};
+
+}  // namespace orvane

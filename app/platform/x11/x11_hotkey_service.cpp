@@ -1,0 +1,140 @@
+#include "platform/x11/x11_hotkey_service.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+#include "platform/key_event.h"
+#include "platform/platform_error.h"
+#include "platform/x11/x11_display.h"
+
+namespace orvane {
+
+namespace {
+
+KeySym keysymFor(std::uint16_t v) {
+    if (v >= vk::keyA && v <= vk::keyZ) return XK_a + (v - vk::keyA);
+    if (v >= vk::f1 && v <= vk::f12) return XK_F1 + (v - vk::f1);
+    switch (v) {
+    case vk::space: return XK_space;
+    case vk::insert: return XK_Insert;
+    case vk::pause: return XK_Pause;
+    default: return NoSymbol;
+    }
+}
+
+unsigned xModifiersFor(unsigned bits) {
+    unsigned m = 0;
+    if (bits & mod::alt) m |= Mod1Mask;
+    if (bits & mod::control) m |= ControlMask;
+    if (bits & mod::shift) m |= ShiftMask;
+    if (bits & mod::win) m |= Mod4Mask;
+    return m;
+}
+
+constexpr unsigned lockVariants[] = {0, Mod2Mask, LockMask, Mod2Mask | LockMask};  // NumLock, CapsLock
+
+}  // namespace
+
+X11HotkeyService::X11HotkeyService() = default;
+
+X11HotkeyService::~X11HotkeyService() {
+    if (m_display) unregisterAll();
+}
+
+void X11HotkeyService::open() {
+    if (m_display) return;
+    m_display = std::make_unique<X11Display>();
+    m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_display->get()), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { dispatch(); });
+}
+
+bool X11HotkeyService::grab(unsigned keycode, unsigned xModifiers) {
+    xcb_connection_t* c = XGetXCBConnection(m_display->get());
+    const xcb_window_t root = static_cast<xcb_window_t>(m_display->root());
+    std::vector<unsigned> done;
+    for (unsigned lock : lockVariants) {
+        xcb_generic_error_t* error = xcb_request_check(
+            c, xcb_grab_key_checked(c, 1, root, static_cast<std::uint16_t>(xModifiers | lock),
+                                    static_cast<xcb_keycode_t>(keycode), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        if (error) {
+            free(error);  // BadAccess: another client holds this combination
+            for (unsigned l : done) xcb_ungrab_key(c, static_cast<xcb_keycode_t>(keycode), root, static_cast<std::uint16_t>(xModifiers | l));
+            xcb_flush(c);
+            return false;
+        }
+        done.push_back(lock);
+    }
+    return true;
+}
+
+void X11HotkeyService::ungrab(unsigned keycode, unsigned xModifiers) {
+    xcb_connection_t* c = XGetXCBConnection(m_display->get());
+    for (unsigned lock : lockVariants)
+        xcb_ungrab_key(c, static_cast<xcb_keycode_t>(keycode), static_cast<xcb_window_t>(m_display->root()),
+                       static_cast<std::uint16_t>(xModifiers | lock));
+    xcb_flush(c);
+}
+
+bool X11HotkeyService::registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress) {
+    open();
+    const KeySym ks = keysymFor(virtualKey);
+    const unsigned keycode = ks == NoSymbol ? 0 : XKeysymToKeycode(m_display->get(), ks);
+    if (!keycode) return false;
+    const unsigned xm = xModifiersFor(modifiers);
+    for (const Grab& g : m_grabs)
+        if (g.keycode == keycode && g.modifiers == xm) return false;
+    if (!grab(keycode, xm)) return false;
+    m_grabs.push_back({keycode, xm, std::move(onPress)});
+    // Events may already wait in Xlib's queue, where the socket notifier cannot see them.
+    QTimer::singleShot(0, m_notifier.get(), [this] { dispatch(); });
+    return true;
+}
+
+void X11HotkeyService::unregisterAll() {
+    if (!m_display) return;
+    for (const Grab& g : m_grabs) ungrab(g.keycode, g.modifiers);
+    m_grabs.clear();
+}
+
+bool X11HotkeyService::isFree(unsigned modifiers, std::uint16_t virtualKey) {
+    try {
+        open();
+    } catch (const PlatformError&) {
+        return false;
+    }
+    const KeySym ks = keysymFor(virtualKey);
+    const unsigned keycode = ks == NoSymbol ? 0 : XKeysymToKeycode(m_display->get(), ks);
+    if (!keycode) return false;
+    const unsigned xm = xModifiersFor(modifiers);
+    for (const Grab& g : m_grabs)
+        if (g.keycode == keycode && g.modifiers == xm) return false;
+    if (!grab(keycode, xm)) return false;
+    ungrab(keycode, xm);
+    return true;
+}
+
+void X11HotkeyService::dispatch() {
+    Display* d = m_display->get();
+    while (XPending(d)) {
+        XEvent event;
+        XNextEvent(d, &event);
+        if (event.type != KeyPress) continue;
+        const unsigned state = event.xkey.state & ~(Mod2Mask | LockMask) & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
+        for (const Grab& g : m_grabs) {
+            if (g.keycode == event.xkey.keycode && g.modifiers == state) {
+                auto handler = g.onPress;  // the handler may unregister everything
+                if (handler) handler();
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,28 @@
+#include "platform/platform.h"
+#include "platform/x11/atspi_focus_probe.h"
+#include "platform/x11/flock_instance_lock.h"
+#include "platform/x11/qt_audio_recorder.h"
+#include "platform/x11/qt_sound_output.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_hotkey_service.h"
+#include "platform/x11/x11_idle_clock.h"
+#include "platform/x11/x11_key_sender.h"
+#include "platform/x11/x11_settings_window.h"
+
+namespace orvane {
+
+Platform createPlatform() {
+    Platform p;
+    p.keys = std::make_unique<X11KeySender>();
+    p.clipboard = std::make_unique<X11Clipboard>();
+    p.focus = std::make_unique<AtspiFocusProbe>();
+    p.hotkeys = std::make_unique<X11HotkeyService>();
+    p.instanceLock = std::make_unique<FlockInstanceLock>();
+    p.settingsWindow = std::make_unique<X11SettingsWindow>();
+    p.idle = std::make_unique<X11IdleClock>();
+    p.sound = std::make_unique<QtSoundOutput>();
+    p.recorder = std::make_unique<QtAudioRecorder>();
+    return p;
+}
+
+}  // namespace orvane

@@ -1,0 +1,114 @@
+// Typing, pasting and copying through the X11 layer into real applications on the
+// headless desktop: a Qt window, the GTK editor mousepad and xterm.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "core/async.h"
+#include "input/text_inserter.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_key_sender.h"
+#include "support/desktop.h"
+#include "support/test_support.h"
+
+using namespace orvane;
+
+namespace {
+
+// Every kind of character: ASCII, accents (some missing from a US layout), the euro sign,
+// an emoji beyond the BMP, CR LF and LF line breaks.
+const QString sample = QString::fromUtf8("Hello, world 123 (a+b)=c?\r\nÀ la française: é è ü ç ñ ß € 😀\nend");
+const QString sampleTyped = QString::fromUtf8("Hello, world 123 (a+b)=c?\nÀ la française: é è ü ç ñ ß € 😀\nend");
+
+QString readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
+class TestX11Typing : public QObject {
+    Q_OBJECT
+public:
+    explicit TestX11Typing(test::HeadlessDesktop& desktop) : m_desktop(desktop) {}
+
+private:
+    test::HeadlessDesktop& m_desktop;
+    X11KeySender m_keys;
+    X11Clipboard m_clipboard;
+    int m_serial = 0;
+
+    // Starts the Qt target with its text area focused; returns the file mirroring it.
+    QString startQtTarget() {
+        const QString out = m_desktop.stateDir() + QString("/qt-target-%1.txt").arg(++m_serial);
+        const QString title = QString("qt-target-%1").arg(m_serial);
+        m_desktop.launch(ORVANE_QT_TARGET, {"--out", out, "--title", title});
+        const auto window = m_desktop.waitForWindow("^" + title + "$");
+        if (!window || !m_desktop.focusWindow(window)) return {};
+        return out;
+    }
+
+private slots:
+    void typeIntoQt() {
+        const QString out = startQtTarget();
+        QVERIFY(!out.isEmpty());
+        TextInserter(m_keys, m_clipboard).type(sample);
+        QVERIFY2(test::waitUntil([&] { return readFile(out) == sampleTyped; }), qPrintable(readFile(out)));
+    }
+
+    void typeIntoMousepadAndCopyItBack() {
+        QDir(m_desktop.environment().value("XDG_DATA_HOME") + "/Mousepad").removeRecursively();
+        m_desktop.launch("mousepad", {"--disable-server"});
+        const auto window = m_desktop.waitForWindow("Mousepad");
+        QVERIFY(window);
+        QVERIFY(m_desktop.focusWindow(window));
+        TextInserter inserter(m_keys, m_clipboard);
+        inserter.type(sample);
+        // Select all and read it back through the clipboard, as the correction shortcut does.
+        test::await(m_clipboard.setText("the user's clipboard"));
+        QString copied;
+        QVERIFY2(test::waitUntil([&] {
+            m_keys.send({{0, 0, vk::control}, {0, 0, vk::keyA}, {2, 0, vk::keyA}, {2, 0, vk::control}});
+            // The editor offers its text with CR LF line ends on the clipboard.
+            copied = test::await(inserter.copySelection()).replace("\r\n", "\n");
+            return copied == sampleTyped;
+        }, std::chrono::seconds(15)), copied.toUtf8().toHex(' ').constData());
+        QCOMPARE(m_clipboard.text().value_or(""), std::string("the user's clipboard"));
+    }
+
+    void typeIntoXterm() {
+        const QString out = m_desktop.stateDir() + "/xterm.txt";
+        m_desktop.launch("xterm", {"-u8", "-fa", "DejaVu Sans Mono", "-title", "xterm-target", "-e", "sh", "-c", "stty -echo; cat > " + out});
+        const auto window = m_desktop.waitForWindow("^xterm-target$");
+        QVERIFY(window);
+        QVERIFY(m_desktop.focusWindow(window));
+        TextInserter(m_keys, m_clipboard).type(sample + "\n");
+        QVERIFY2(test::waitUntil([&] { return readFile(out) == sampleTyped + "\n"; }), qPrintable(readFile(out)));
+    }
+
+    void pasteAndRestore() {
+        const QString out = startQtTarget();
+        QVERIFY(!out.isEmpty());
+        test::await(m_clipboard.setText("user text"));
+        TextInserter inserter(m_keys, m_clipboard);
+        const QString text = QString::fromUtf8("pasted: é € 😀 line\nsecond");
+        test::await(inserter.paste(text));
+        QVERIFY2(test::waitUntil([&] { return readFile(out) == text; }), qPrintable(readFile(out)));
+        // Restored after 400 ms, and served to other programs.
+        QVERIFY(test::waitUntil([&] { return m_clipboard.text() == std::string("user text"); }));
+        const ProcessResult other = test::await(runProcess("xclip", {"-o", "-selection", "clipboard"}));
+        QCOMPARE(other.out, QByteArray("user text"));
+    }
+
+    void copyWithNothingSelected() {
+        const QString out = startQtTarget();
+        QVERIFY(!out.isEmpty());
+        test::await(m_clipboard.setText("kept"));
+        QCOMPARE(test::await(TextInserter(m_keys, m_clipboard).copySelection()), QString());
+        QCOMPARE(m_clipboard.text().value_or(""), std::string("kept"));
+    }
+};
+
+ORVANE_DESKTOP_TEST_MAIN(TestX11Typing)
+#include "tst_x11_typing.moc"

@@ -1,0 +1,57 @@
+// A small Qt window that integration tests type into and probe: a text area, a line edit,
+// a read-only line edit and a button. It writes the text area's content to the file given
+// after --out at every change, and gives the focus to the widget named after --focus.
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    // --app-name sets the window class (WM_CLASS), read when the first window is created.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--app-name") QCoreApplication::setApplicationName(QString::fromUtf8(argv[i + 1]));
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const auto option = [&](const QString& name) {
+        const int i = args.indexOf(name);
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+    };
+    const QString out = option("--out");
+
+    QWidget window;
+    window.setWindowTitle(option("--title").isEmpty() ? QStringLiteral("orvane-target") : option("--title"));
+    auto* layout = new QVBoxLayout(&window);
+    auto* plain = new QPlainTextEdit;
+    auto* line = new QLineEdit;
+    auto* readOnly = new QLineEdit("fixed");
+    readOnly->setReadOnly(true);
+    auto* button = new QPushButton("Press");
+    layout->addWidget(plain);
+    layout->addWidget(line);
+    layout->addWidget(readOnly);
+    layout->addWidget(button);
+
+    QObject::connect(plain, &QPlainTextEdit::textChanged, [&] {
+        if (out.isEmpty()) return;
+        QSaveFile f(out);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(plain->toPlainText().toUtf8());
+            f.commit();
+        }
+    });
+    window.resize(500, 400);
+    window.show();
+    const QString focus = option("--focus");
+    QWidget* target = focus == "line" ? static_cast<QWidget*>(line)
+                      : focus == "readonly" ? static_cast<QWidget*>(readOnly)
+                      : focus == "button" ? static_cast<QWidget*>(button)
+                                          : static_cast<QWidget*>(plain);
+    window.activateWindow();
+    target->setFocus();
+    return app.exec();
+}

@@ -76,10 +76,11 @@ bool X11HotkeyService::grab(unsigned keycode, unsigned xModifiers) {
 
 void X11HotkeyService::ungrab(unsigned keycode, unsigned xModifiers) {
     xcb_connection_t* c = XGetXCBConnection(m_display->get());
+    // Checked, so the combination is free for other clients when this returns.
     for (unsigned lock : lockVariants)
-        xcb_ungrab_key(c, static_cast<xcb_keycode_t>(keycode), static_cast<xcb_window_t>(m_display->root()),
-                       static_cast<std::uint16_t>(xModifiers | lock));
-    xcb_flush(c);
+        free(xcb_request_check(c, xcb_ungrab_key_checked(c, static_cast<xcb_keycode_t>(keycode),
+                                                         static_cast<xcb_window_t>(m_display->root()),
+                                                         static_cast<std::uint16_t>(xModifiers | lock))));
 }
 
 bool X11HotkeyService::registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress) {

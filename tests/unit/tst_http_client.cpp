@@ -298,8 +298,13 @@ void TestHttpClient::resetAbandonsEveryTransfer() {
     streamed.url = server.url("/c");
     auto upload = client.open(streamed);
     upload->write("some audio");
-    QVERIFY(waitUntil([&] { return server.requests().size() == 3; }));
+    auto dropped = client.open(streamed);
+    QVERIFY(waitUntil([&] { return server.requests().size() == 4; }));
+    QCOMPARE(client.inFlight(), 4u);
+    dropped->abort();  // one alone
     QCOMPARE(client.inFlight(), 3u);
+    QCOMPARE(failureKind(dropped->response()), IoError::Kind::aborted);
+    QVERIFY(!a.isReady() && !upload->response().isReady());
 
     client.reset();
     QCOMPARE(client.inFlight(), 0u);

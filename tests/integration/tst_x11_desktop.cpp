@@ -7,6 +7,7 @@
 #include "input/focused_element.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
+#include "platform/x11/atspi_focus_probe.h"
 #include "platform/x11/x11_hotkey_service.h"
 #include "support/desktop.h"
 #include "support/test_support.h"
@@ -75,6 +76,18 @@ private slots:
         QCOMPARE(QString::fromStdString(focusKindName(element->kind())), kind);
         QCOMPARE(QString::fromStdString(element->processName()), process);
         QVERIFY(!element->own());
+    }
+
+    void focusWithoutAccessibilityBus() {
+        QVERIFY(startTarget({"--focus", "line"}));
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        AtspiFocusProbe probe;
+        const auto element = FocusedElement::read(probe);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        QVERIFY(element);
+        QCOMPARE(element->kind(), FocusKind::unknown);
+        QCOMPARE(element->processName(), std::string("qt_text_target"));
     }
 
     void hotkeyPressAndConflict() {

@@ -84,7 +84,9 @@ private slots:
         QVERIFY(window);
         QVERIFY(m_desktop.focusWindow(window));
         TextInserter(m_keys, m_clipboard).type(sample + "\n");
-        QVERIFY2(test::waitUntil([&] { return readFile(out) == sampleTyped + "\n"; }), qPrintable(readFile(out)));
+        // xterm looks for a fallback font for the emoji, which takes seconds on a loaded machine.
+        QVERIFY2(test::waitUntil([&] { return readFile(out) == sampleTyped + "\n"; }, std::chrono::seconds(40)),
+                 qPrintable(readFile(out)));
     }
 
     void pasteAndRestore() {
@@ -99,6 +101,21 @@ private slots:
         QVERIFY(test::waitUntil([&] { return m_clipboard.text() == std::string("user text"); }));
         const ProcessResult other = test::await(runProcess("xclip", {"-o", "-selection", "clipboard"}));
         QCOMPARE(other.out, QByteArray("user text"));
+    }
+
+    void clipboardOfAnotherProcess() {
+        const std::uint32_t before = m_clipboard.sequenceNumber();
+        QProcess* owner = m_desktop.launch("xclip", {"-quiet", "-selection", "clipboard", "-i"});
+        owner->write("from another process");
+        owner->closeWriteChannel();
+        QVERIFY(test::waitUntil([&] { return m_clipboard.sequenceNumber() != before; }));
+        QCOMPARE(m_clipboard.text().value_or(""), std::string("from another process"));
+        // Its owner gone, the clipboard holds no text, and that counts as a change.
+        const std::uint32_t owned = m_clipboard.sequenceNumber();
+        owner->kill();
+        owner->waitForFinished();
+        QVERIFY(test::waitUntil([&] { return m_clipboard.sequenceNumber() != owned; }));
+        QVERIFY(!m_clipboard.text());
     }
 
     void copyWithNothingSelected() {

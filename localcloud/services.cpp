@@ -10,6 +10,7 @@ void installFirestoreService(StandIn&);
 void installStorageService(StandIn&);
 void installFunctionsService(StandIn&);
 void installManifestService(StandIn&);
+void installSpeechService(StandIn&);
 
 void installServices(StandIn& s) {
     installControlService(s);
@@ -19,6 +20,7 @@ void installServices(StandIn& s) {
     installStorageService(s);
     installFunctionsService(s);
     installManifestService(s);
+    installSpeechService(s);
 }
 
 }  // namespace orvane::localcloud

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "cloud/environment.h"
 #include "core/errors.h"
 #include "net/http_client.h"
 
@@ -82,13 +81,11 @@ private:
 
 }  // namespace
 
-SpeechClient::SpeechClient(AppConfig config, TokenSource speechToken)
+SpeechClient::SpeechClient(AppConfig config, TokenSource speechToken, std::string base)
     : m_config(std::move(config)),
       m_speechToken(std::move(speechToken)),
-      m_connections(std::make_shared<HttpClient>(HttpClient::defaultConnectTimeout)) {
-    const auto environment = Environment::named(m_config.environment());
-    m_base = dictationEngine() ? environment.speechDictationHost() : environment.speechSyncHost();
-}
+      m_base(std::move(base)),
+      m_connections(std::make_shared<HttpClient>(HttpClient::defaultConnectTimeout)) {}
 
 SpeechClient::~SpeechClient() = default;
 

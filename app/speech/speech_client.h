@@ -58,6 +58,8 @@ public:
     // synchronous-transcription host otherwise (both taken from the configured
     // environment, so ORVANE_SPEECH_HOST moves them).
     SpeechClient(AppConfig config, TokenSource speechToken);
+    // The same with the service's base address given ("http://127.0.0.1:8765").
+    SpeechClient(AppConfig config, TokenSource speechToken, std::string base);
     ~SpeechClient();
     SpeechClient(const SpeechClient&) = delete;
     SpeechClient& operator=(const SpeechClient&) = delete;

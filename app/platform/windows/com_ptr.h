@@ -31,6 +31,7 @@ public:
 
     T* get() const { return m_p; }
     T* operator->() const { return m_p; }
+    T& operator*() const { return *m_p; }
     explicit operator bool() const { return m_p != nullptr; }
 
     // For out-parameters: releases what is held and hands out the slot to fill.

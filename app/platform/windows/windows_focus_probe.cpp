@@ -1,0 +1,89 @@
+#include "platform/windows/windows_focus_probe.h"
+
+#include "platform/windows/variant.h"
+#include "platform/windows/windows_process.h"
+
+namespace orvane {
+namespace {
+
+// An error result of any UI Automation call ends the read with none; the RAII owners
+// release what was obtained on the way out.
+struct UiaFailed {};
+
+void check(HRESULT hr) {
+    if (FAILED(hr)) throw UiaFailed{};
+}
+
+std::optional<bool> valueReadOnly(uia::IUIAutomationElement& element) {
+    ComPtr<uia::IUIAutomationValuePattern> pattern;
+    check(element.GetCurrentPatternAs(uia::valuePatternId, uia::IID_IUIAutomationValuePattern, pattern.putVoid()));
+    if (!pattern) return std::nullopt;
+    BOOL readOnly = FALSE;
+    check(pattern->get_CurrentIsReadOnly(&readOnly));
+    return readOnly != FALSE;
+}
+
+std::optional<bool> caretReadOnly(uia::IUIAutomationElement& element) {
+    ComPtr<uia::IUIAutomationTextPattern> pattern;
+    check(element.GetCurrentPatternAs(uia::textPatternId, uia::IID_IUIAutomationTextPattern, pattern.putVoid()));
+    if (!pattern) return std::nullopt;
+    ComPtr<uia::IUIAutomationTextRangeArray> selection;
+    check(pattern->GetSelection(selection.put()));
+    if (!selection) return std::nullopt;
+    int length = 0;
+    check(selection->get_Length(&length));
+    if (length <= 0) return std::nullopt;
+    ComPtr<uia::IUIAutomationTextRange> range;
+    check(selection->GetElement(0, range.put()));
+    if (!range) return std::nullopt;
+    Variant value;
+    check(range->GetAttributeValue(uia::isReadOnlyAttributeId, value.put()));
+    if (value.type() != VT_BOOL) return std::nullopt;
+    return value.get().boolVal != VARIANT_FALSE;
+}
+
+}  // namespace
+
+WindowsFocusProbe::WindowsFocusProbe(Factory factory)
+    : m_factory(factory ? std::move(factory) : Factory(&WindowsFocusProbe::createAutomation)) {}
+
+ComPtr<uia::IUIAutomation2> WindowsFocusProbe::createAutomation() {
+    ComPtr<uia::IUIAutomation2> automation;
+    if (FAILED(CoCreateInstance(uia::CLSID_CUIAutomation8, nullptr, CLSCTX_INPROC_SERVER, uia::IID_IUIAutomation2,
+                                automation.putVoid())))
+        return {};
+    return automation;
+}
+
+std::optional<WindowsFocusReading> WindowsFocusProbe::read() {
+    if (WindowsProcess::foregroundProcessId() == GetCurrentProcessId())
+        return WindowsFocusReading{0, std::nullopt, std::nullopt, L"orvane", true};
+
+    if (!m_automation) {
+        // Created on first use and kept; a failed creation is tried again at the next read.
+        ComPtr<uia::IUIAutomation2> automation = m_factory();
+        if (!automation) return std::nullopt;
+        if (FAILED(automation->put_ConnectionTimeout(timeoutMs)) || FAILED(automation->put_TransactionTimeout(timeoutMs)))
+            return std::nullopt;
+        m_automation = std::move(automation);
+    }
+
+    try {
+        ComPtr<uia::IUIAutomationElement> element;
+        check(m_automation->GetFocusedElement(element.put()));
+        if (!element) return std::nullopt;
+        WindowsFocusReading reading;
+        int pid = 0;
+        check(element->get_CurrentProcessId(&pid));
+        reading.processName = WindowsProcess::imageName(DWORD(pid));
+        check(element->get_CurrentControlType(&reading.controlType));
+        reading.valueReadOnly = valueReadOnly(*element);
+        reading.caretReadOnly = caretReadOnly(*element);
+        reading.own = reading.processName == WindowsProcess::ownImageName();
+        return reading;
+    } catch (const UiaFailed&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace orvane

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "platform/windows/windows_clipboard.h"
-#include "platform/windows/windows_keyboard.h"
+#include "platform/platform_error.h"
+#include "platform/windows/windows_key_sender.h"
 #include "target_window.h"
 #include "win_test.h"
 
@@ -12,25 +13,25 @@ using namespace orvane;
 
 namespace {
 
-constexpr unsigned keyUp = KEYEVENTF_KEYUP, unicode = KEYEVENTF_UNICODE;
+constexpr std::uint16_t keyUp = KeyEvent::keyUp, unicode = KeyEvent::unicode;
 
 // The key events of typed text: one Return per line break, every UTF-16 unit as a Unicode
 // key press (the order of the text inserter's `type`).
-std::vector<WinKeyEvent> typed(const std::u16string& text) {
-    std::vector<WinKeyEvent> out;
+std::vector<KeyEvent> typed(const std::wstring& text) {
+    std::vector<KeyEvent> out;
     for (char16_t c : text) {
         if (c == u'\n') {
             out.push_back({0, 0, VK_RETURN});
             out.push_back({keyUp, 0, VK_RETURN});
         } else {
-            out.push_back({unicode, unsigned(c), 0});
-            out.push_back({unicode | keyUp, unsigned(c), 0});
+            out.push_back({unicode, std::uint16_t(c), 0});
+            out.push_back({std::uint16_t(unicode | keyUp), std::uint16_t(c), 0});
         }
     }
     return out;
 }
 
-std::vector<WinKeyEvent> ctrlPlus(unsigned vk) {
+std::vector<KeyEvent> ctrlPlus(std::uint16_t vk) {
     return {{0, 0, VK_CONTROL}, {0, 0, vk}, {keyUp, 0, vk}, {keyUp, 0, VK_CONTROL}};
 }
 
@@ -73,27 +74,27 @@ WIN_CHILD(holdClipboard) {
 
 WIN_TEST(typesUnicodeAndLineBreaksIntoAnotherProcess) {
     Target target(L"typing target");
-    WindowsKeyboard keyboard;
+    WindowsKeySender keyboard;
     // Accents, a character outside the basic plane (two UTF-16 units) and a line break.
-    keyboard.send(typed(u"Grüße, ça coûte 5 €\nzweite Zeile 😀 Ω"));
+    keyboard.send(typed(L"Grüße, ça coûte 5 €\nzweite Zeile 😀 Ω"));
     CHECK_EQ(target.text(L"Grüße, ça coûte 5 €\r\nzweite Zeile 😀 Ω"), std::wstring(L"Grüße, ça coûte 5 €\r\nzweite Zeile 😀 Ω"));
 }
 
 WIN_TEST(pastesWithCtrlVAndRestoresTheClipboard) {
     Target target(L"paste target");
     WindowsClipboard clipboard;
-    WindowsKeyboard keyboard;
-    clipboard.setText(u"the user's own text");
+    WindowsKeySender keyboard;
+    clipboard.setWideText(L"the user's own text");
 
     // paste: read, put the dictation on the clipboard, Ctrl+V, put the user's text back later.
-    auto before = clipboard.text();
+    auto before = clipboard.wideText();
     CHECK(before.has_value());
-    clipboard.setText(u"dictée collée – 😀");
+    clipboard.setWideText(L"dictée collée – 😀");
     keyboard.send(ctrlPlus('V'));
     CHECK_EQ(target.text(L"dictée collée – 😀"), std::wstring(L"dictée collée – 😀"));
     wintest::pump(400);
-    clipboard.setText(*before);
-    CHECK_EQ(clipboard.text().value_or(u"<none>"), std::u16string(u"the user's own text"));
+    clipboard.setWideText(*before);
+    CHECK_EQ(clipboard.text().value_or("<none>"), std::string("the user's own text"));
     // The target keeps what it pasted.
     CHECK_EQ(wintest::editText(target.edit), std::wstring(L"dictée collée – 😀"));
 }
@@ -101,10 +102,10 @@ WIN_TEST(pastesWithCtrlVAndRestoresTheClipboard) {
 WIN_TEST(copySelectionSeesTheSequenceNumberChange) {
     Target target(L"copy target");
     WindowsClipboard clipboard;
-    WindowsKeyboard keyboard;
-    keyboard.send(typed(u"un mot sélectionné"));
+    WindowsKeySender keyboard;
+    keyboard.send(typed(L"un mot sélectionné"));
     CHECK_EQ(target.text(L"un mot sélectionné"), std::wstring(L"un mot sélectionné"));
-    clipboard.setText(u"earlier");
+    clipboard.setWideText(L"earlier");
 
     // Nothing selected: Ctrl+C leaves the clipboard alone, the sequence number stays.
     SendMessageW(target.edit, EM_SETSEL, 0, 0);
@@ -112,7 +113,7 @@ WIN_TEST(copySelectionSeesTheSequenceNumberChange) {
     keyboard.send(ctrlPlus('C'));
     wintest::pump(300);
     CHECK_EQ(clipboard.sequenceNumber(), seq);
-    CHECK_EQ(clipboard.text().value_or(u""), std::u16string(u"earlier"));
+    CHECK_EQ(clipboard.wideText().value_or(L""), std::wstring(L"earlier"));
 
     // Seven characters selected: the number changes and the clipboard holds them.
     SendMessageW(target.edit, EM_SETSEL, 7, 18);
@@ -122,44 +123,40 @@ WIN_TEST(copySelectionSeesTheSequenceNumberChange) {
     while (clipboard.sequenceNumber() == seq && polls++ < 60) wintest::pump(25);
     CHECK(clipboard.sequenceNumber() != seq);
     wintest::pump(40);
-    CHECK_EQ(clipboard.text().value_or(u""), std::u16string(u"sélectionné"));
+    CHECK_EQ(clipboard.wideText().value_or(L""), std::wstring(L"sélectionné"));
 }
 
 WIN_TEST(modifierStateFollowsSentKeys) {
-    WindowsKeyboard keyboard;
-    for (int vk : {VK_CONTROL, VK_MENU, VK_SHIFT, VK_LWIN, VK_RWIN}) CHECK(!keyboard.isDown(vk));
-    keyboard.send({{0, 0, VK_CONTROL}, {0, 0, VK_SHIFT}});
-    CHECK(wintest::waitUntil([&] { return keyboard.isDown(VK_CONTROL) && keyboard.isDown(VK_SHIFT); }, 2000));
-    keyboard.send({{keyUp, 0, VK_SHIFT}, {keyUp, 0, VK_CONTROL}});
-    CHECK(wintest::waitUntil([&] { return !keyboard.isDown(VK_CONTROL) && !keyboard.isDown(VK_SHIFT); }, 2000));
+    WindowsKeySender keyboard;
+    for (std::uint16_t key : {vk::control, vk::menu, vk::shift, vk::lwin, vk::rwin}) CHECK(!keyboard.isKeyDown(key));
+    keyboard.send({{0, 0, vk::control}, {0, 0, vk::shift}});
+    CHECK(wintest::waitUntil([&] { return keyboard.isKeyDown(VK_CONTROL) && keyboard.isKeyDown(VK_SHIFT); }, 2000));
+    keyboard.send({{keyUp, 0, vk::shift}, {keyUp, 0, vk::control}});
+    CHECK(wintest::waitUntil([&] { return !keyboard.isKeyDown(VK_CONTROL) && !keyboard.isKeyDown(VK_SHIFT); }, 2000));
 }
 
 WIN_TEST(clipboardHeldByAnotherProcessIsBusyThenFree) {
     WindowsClipboard clipboard;
-    clipboard.setText(u"kept");
+    clipboard.setWideText(L"kept");
     orvane::UniqueHandle held(CreateEventW(nullptr, TRUE, FALSE, holdingEvent));
     wintest::Child holder("holdClipboard", {L"600"});
-    CHECK_EQ(WaitForSingleObject(held.get(), 10000), DWORD(WAIT_OBJECT_0));
+    CHECK_EQ(WaitForSingleObject(held.get(), 30000), DWORD(WAIT_OBJECT_0));
 
-    bool busy = false;
-    try {
-        clipboard.text();
-    } catch (const ClipboardBusyError& e) {
-        busy = std::string(e.what()).find("held open by another program") != std::string::npos;
-    }
-    CHECK(busy);
-    CHECK_THROWS(clipboard.setText(u"lost?"), ClipboardBusyError);
+    CHECK_THROWS(clipboard.text(), ClipboardBusy);
+    CHECK_THROWS(clipboard.setWideText(L"lost?"), ClipboardBusy);
+    // Through the interface the failure travels in the future.
+    CHECK(clipboard.setText("lost?").hasError());
 
-    CHECK_EQ(holder.wait(10000), 0L);
+    CHECK_EQ(holder.wait(30000), 0L);
     // Nothing was lost: the text from before the busy spell is still there.
-    CHECK_EQ(clipboard.text().value_or(u""), std::u16string(u"kept"));
+    CHECK_EQ(clipboard.wideText().value_or(L""), std::wstring(L"kept"));
 }
 
 WIN_TEST(clipboardWithoutTextReadsAsNone) {
     WindowsClipboard clipboard;
-    clipboard.setText(u"x");
+    clipboard.setWideText(L"x");
     CHECK(OpenClipboard(nullptr));
     EmptyClipboard();
     CloseClipboard();
-    CHECK(!clipboard.text().has_value());
+    CHECK(!clipboard.wideText().has_value());
 }

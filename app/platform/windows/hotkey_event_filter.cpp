@@ -2,9 +2,19 @@
 
 #include <windows.h>
 
-#include "platform/windows/windows_hotkeys.h"
+#include <QCoreApplication>
+
+#include "platform/windows/windows_hotkey_service.h"
 
 namespace orvane {
+
+HotkeyEventFilter::HotkeyEventFilter(WindowsHotkeyService& hotkeys) : m_hotkeys(hotkeys) {
+    if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
+}
+
+HotkeyEventFilter::~HotkeyEventFilter() {
+    if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+}
 
 bool HotkeyEventFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) {
     // Thread messages such as a window-less WM_HOTKEY come as "windows_dispatcher_MSG",

@@ -2,41 +2,60 @@
 
 #include <algorithm>
 
+#include "platform/platform_error.h"
+#include "platform/windows/wide_string.h"
+
 namespace orvane {
 namespace {
 
 constexpr DWORD sampleRate = 16000;
+constexpr WORD bytesPerSample = 2;
 // Driver messages of mmddk.h (DRV_RESERVED + 17 and + 18), which MinGW does not ship.
 constexpr UINT queryFunctionInstanceId = 0x0800 + 17;
 constexpr UINT queryFunctionInstanceIdSize = 0x0800 + 18;
-constexpr WORD bytesPerSample = 2;
 
-std::wstring mmError(MMRESULT code) {
+std::string mmError(MMRESULT code) {
     wchar_t text[MAXERRORLENGTH] = {};
-    if (waveInGetErrorTextW(code, text, MAXERRORLENGTH) != MMSYSERR_NOERROR) return L"error " + std::to_wstring(code);
-    return text;
+    if (waveInGetErrorTextW(code, text, MAXERRORLENGTH) != MMSYSERR_NOERROR) return "error " + std::to_string(code);
+    return toUtf8(text) + " (" + std::to_string(code) + ")";
 }
 
-std::string narrow(const std::wstring& w) {
-    std::string out;
-    for (wchar_t c : w) out += c < 0x80 ? char(c) : '?';
-    return out;
-}
+HWAVEIN deviceHandle(UINT device) { return reinterpret_cast<HWAVEIN>(static_cast<UINT_PTR>(device)); }
 
-// The device's endpoint identifier (Windows Vista and later), or empty when the driver does
-// not tell.
+// The device's endpoint identifier (Windows Vista and later); empty when the driver does not tell.
 std::wstring endpointId(UINT device) {
-    ULONG size = 0;
-    if (waveInMessage(reinterpret_cast<HWAVEIN>(static_cast<UINT_PTR>(device)), queryFunctionInstanceIdSize,
-                      reinterpret_cast<DWORD_PTR>(&size), 0) != MMSYSERR_NOERROR ||
-        size < sizeof(wchar_t))
+    // Documented as a ULONG; some implementations write a whole DWORD_PTR. A zeroed DWORD_PTR
+    // reads right either way (little-endian).
+    DWORD_PTR size = 0;
+    if (waveInMessage(deviceHandle(device), queryFunctionInstanceIdSize, reinterpret_cast<DWORD_PTR>(&size), 0) !=
+            MMSYSERR_NOERROR ||
+        size < sizeof(wchar_t) || size > 4096)
         return {};
     std::wstring id(size / sizeof(wchar_t), L'\0');
-    if (waveInMessage(reinterpret_cast<HWAVEIN>(static_cast<UINT_PTR>(device)), queryFunctionInstanceId,
-                      reinterpret_cast<DWORD_PTR>(id.data()), size) != MMSYSERR_NOERROR)
+    if (waveInMessage(deviceHandle(device), queryFunctionInstanceId, reinterpret_cast<DWORD_PTR>(id.data()), DWORD_PTR(id.size() * sizeof(wchar_t))) !=
+        MMSYSERR_NOERROR)
         return {};
     id.resize(wcsnlen(id.c_str(), id.size()));
     return id;
+}
+
+struct Device {
+    UINT index;
+    AudioInputDevice info;
+};
+
+std::vector<Device> devices() {
+    std::vector<Device> out;
+    const UINT count = waveInGetNumDevs();
+    for (UINT i = 0; i < count; ++i) {
+        WAVEINCAPSW caps{};
+        if (waveInGetDevCapsW(i, &caps, sizeof caps) != MMSYSERR_NOERROR) continue;
+        std::string label = toUtf8(std::wstring(caps.szPname, wcsnlen(caps.szPname, MAXPNAMELEN)));
+        std::wstring id = endpointId(i);
+        // Without an endpoint identifier the name is the most stable thing there is.
+        out.push_back({i, {id.empty() ? "wavein:" + label : toUtf8(id), label}});
+    }
+    return out;
 }
 
 }  // namespace
@@ -51,47 +70,40 @@ WindowsAudioRecorder::WindowsAudioRecorder()
     : m_window([this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) { return onMessage(message, wParam, lParam); }) {}
 
 WindowsAudioRecorder::~WindowsAudioRecorder() {
-    m_onChunk = nullptr;  // nothing is delivered from a recorder being destroyed
+    // Nothing is delivered from a recorder being destroyed.
+    m_onChunk = nullptr;
+    m_onEnd = nullptr;
     close();
 }
 
-std::vector<WindowsInputDevice> WindowsAudioRecorder::inputDevices() {
-    std::vector<WindowsInputDevice> out;
-    UINT count = waveInGetNumDevs();
-    for (UINT i = 0; i < count; ++i) {
-        WAVEINCAPSW caps{};
-        if (waveInGetDevCapsW(i, &caps, sizeof caps) != MMSYSERR_NOERROR) continue;
-        std::wstring label(caps.szPname, wcsnlen(caps.szPname, MAXPNAMELEN));
-        std::wstring id = endpointId(i);
-        // Without an endpoint identifier the name is the most stable thing there is.
-        out.push_back({id.empty() ? L"wavein:" + label : id, label});
-    }
+std::vector<AudioInputDevice> WindowsAudioRecorder::inputDevices() {
+    std::vector<AudioInputDevice> out;
+    for (auto& d : devices()) out.push_back(std::move(d.info));
     return out;
 }
 
-void WindowsAudioRecorder::start(const std::wstring& deviceId, ChunkHandler onChunk) {
-    stop();
-    UINT device = WAVE_MAPPER;
-    if (!deviceId.empty()) {
-        auto devices = inputDevices();
-        auto it = std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return d.id == deviceId; });
-        // inputDevices skips devices whose capabilities cannot be read; recount to find the index.
-        if (it != devices.end()) {
-            UINT count = waveInGetNumDevs();
-            for (UINT i = 0; i < count; ++i) {
-                WAVEINCAPSW caps{};
-                if (waveInGetDevCapsW(i, &caps, sizeof caps) != MMSYSERR_NOERROR) continue;
-                std::wstring label(caps.szPname, wcsnlen(caps.szPname, MAXPNAMELEN));
-                std::wstring id = endpointId(i);
-                if ((id.empty() ? L"wavein:" + label : id) == deviceId) {
-                    device = i;
-                    break;
-                }
-            }
-        }
+Future<void> WindowsAudioRecorder::start(const std::string& deviceId, ChunkHandler onChunk, EndHandler onEnd) {
+    try {
+        if (m_wave) throw PlatformError("the microphone is already recording");
+        open(deviceId);
+        m_onChunk = std::move(onChunk);
+        m_onEnd = std::move(onEnd);
+        return Future<void>::ready();
+    } catch (...) {
+        return Future<void>::failed(std::current_exception());
     }
-    if (waveInGetNumDevs() == 0) throw AudioDeviceError("no recording device is available");
+}
 
+void WindowsAudioRecorder::open(const std::string& deviceId) {
+    if (waveInGetNumDevs() == 0) throw PlatformError("no recording device is available");
+    UINT device = WAVE_MAPPER;  // the system default, also for an identifier no longer present
+    if (!deviceId.empty()) {
+        for (const auto& d : devices())
+            if (d.info.id == deviceId) {
+                device = d.index;
+                break;
+            }
+    }
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 1;
@@ -102,11 +114,10 @@ void WindowsAudioRecorder::start(const std::wstring& deviceId, ChunkHandler onCh
     MMRESULT r = waveInOpen(&m_wave, device, &format, reinterpret_cast<DWORD_PTR>(m_window.hwnd()), 0, CALLBACK_WINDOW);
     if (r != MMSYSERR_NOERROR) {
         m_wave = nullptr;
-        throw AudioDeviceError("the recording device cannot be opened: " + narrow(mmError(r)));
+        throw PlatformError("the recording device cannot be opened: " + mmError(r));
     }
     m_stopping = false;
-    m_onChunk = std::move(onChunk);
-    for (int i = 0; i < bufferCount; ++i) {
+    for (int i = 0; i < bufferCount && r == MMSYSERR_NOERROR; ++i) {
         auto b = std::make_unique<Buffer>();
         b->bytes.resize(sampleRate * bytesPerSample * chunkMs / 1000);
         b->header.lpData = reinterpret_cast<LPSTR>(b->bytes.data());
@@ -118,18 +129,20 @@ void WindowsAudioRecorder::start(const std::wstring& deviceId, ChunkHandler onCh
             r = waveInAddBuffer(m_wave, &b->header, sizeof(WAVEHDR));
         }
         m_buffers.push_back(std::move(b));
-        if (r != MMSYSERR_NOERROR) break;
     }
     if (r == MMSYSERR_NOERROR) r = waveInStart(m_wave);
     if (r != MMSYSERR_NOERROR) {
         close();
-        throw AudioDeviceError("the recording device cannot be started: " + narrow(mmError(r)));
+        throw PlatformError("the recording device cannot be started: " + mmError(r));
     }
 }
 
-void WindowsAudioRecorder::stop() {
-    if (!m_wave || m_closing) return;
-    close();
+Future<void> WindowsAudioRecorder::stop() {
+    if (m_wave && !m_closing) {
+        close();
+        if (auto onEnd = std::exchange(m_onEnd, nullptr)) onEnd("");
+    }
+    return Future<void>::ready();
 }
 
 void WindowsAudioRecorder::close() {
@@ -137,8 +150,8 @@ void WindowsAudioRecorder::close() {
     m_closing = m_stopping = true;
     // waveInReset marks every queued buffer done, the one being filled with what it holds.
     waveInReset(m_wave);
-    // Deliver, in queue order, what the buffers returned by the reset still hold; their
-    // notifications, posted to our window, are discarded below.
+    // Deliver, in queue order, what the returned buffers hold, including those whose
+    // notification is still waiting in the queue; those notifications are discarded below.
     std::vector<Buffer*> done;
     for (auto& b : m_buffers)
         if (b->prepared && (b->header.dwFlags & WHDR_DONE) && b->header.dwBytesRecorded > 0) done.push_back(b.get());
@@ -157,17 +170,18 @@ void WindowsAudioRecorder::close() {
 }
 
 void WindowsAudioRecorder::deliver(WAVEHDR& header) {
-    DWORD n = header.dwBytesRecorded;
+    // Whole samples only.
+    const DWORD n = header.dwBytesRecorded & ~DWORD(1);
     header.dwBytesRecorded = 0;
-    if (n > 0 && m_onChunk) m_onChunk(reinterpret_cast<const std::uint8_t*>(header.lpData), n);
+    if (n > 0 && m_onChunk) m_onChunk(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(header.lpData), n));
 }
 
 bool WindowsAudioRecorder::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != MM_WIM_DATA) return message == MM_WIM_OPEN || message == MM_WIM_CLOSE;
-    if (!m_wave || reinterpret_cast<HWAVEIN>(wParam) != m_wave) return true;
+    if (!m_wave || m_stopping || reinterpret_cast<HWAVEIN>(wParam) != m_wave) return true;
     auto* header = reinterpret_cast<WAVEHDR*>(lParam);
     auto it = std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return &b->header == header; });
-    if (it == m_buffers.end() || m_stopping) return true;
+    if (it == m_buffers.end()) return true;
     deliver(*header);
     // The handler may have stopped the recorder.
     if (m_wave && !m_stopping) {

@@ -1,32 +1,23 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
-#include "core/errors.h"
+#include "platform/clipboard.h"
 #include "platform/windows/message_window.h"
 
 namespace orvane {
 
-// Another window holds the clipboard open; trying again a little later may succeed.
-class ClipboardBusyError : public Error {
+// Plain text on the Win32 clipboard (CF_UNICODETEXT), opened with a hidden window of this
+// object as owner. One attempt per call: a clipboard that another window holds open throws
+// ClipboardBusy and the caller decides on retries.
+class WindowsClipboard : public Clipboard {
 public:
-    using Error::Error;
-};
+    std::optional<std::string> text() override;
+    // Synchronous on Windows: the text is on the clipboard when the returned future exists.
+    Future<void> setText(const std::string& text) override;
+    std::uint32_t sequenceNumber() override;
 
-// Plain-text clipboard through the Win32 clipboard (CF_UNICODETEXT), owned by a hidden
-// window of this object. One attempt per call: callers decide on retries.
-class WindowsClipboard {
-public:
-    WindowsClipboard();
-
-    // The clipboard's text, or none when it holds no text. Busy: ClipboardBusyError.
-    std::optional<std::u16string> text();
-    // Replaces the clipboard's content with `text`. Busy: ClipboardBusyError.
-    void setText(const std::u16string& text);
-    // GetClipboardSequenceNumber: changes whenever any program changes the clipboard.
-    std::uint32_t sequenceNumber() const;
+    // The same as UTF-16, as Windows holds it.
+    std::optional<std::wstring> wideText();
+    void setWideText(const std::wstring& text);
 
 private:
     MessageWindow m_owner;

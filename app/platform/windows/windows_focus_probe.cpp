@@ -1,6 +1,7 @@
 #include "platform/windows/windows_focus_probe.h"
 
 #include "platform/windows/variant.h"
+#include "platform/windows/wide_string.h"
 #include "platform/windows/windows_process.h"
 
 namespace orvane {
@@ -55,9 +56,14 @@ ComPtr<uia::IUIAutomation2> WindowsFocusProbe::createAutomation() {
     return automation;
 }
 
-std::optional<WindowsFocusReading> WindowsFocusProbe::read() {
-    if (WindowsProcess::foregroundProcessId() == GetCurrentProcessId())
-        return WindowsFocusReading{0, std::nullopt, std::nullopt, L"orvane", true};
+std::string WindowsFocusProbe::ownProcessName() { return toUtf8(WindowsProcess::ownImageName()); }
+
+std::optional<RawFocus> WindowsFocusProbe::read() {
+    if (WindowsProcess::foregroundProcessId() == GetCurrentProcessId()) {
+        RawFocus own;
+        own.ownWindow = true;
+        return own;
+    }
 
     if (!m_automation) {
         // Created on first use and kept; a failed creation is tried again at the next read.
@@ -72,14 +78,13 @@ std::optional<WindowsFocusReading> WindowsFocusProbe::read() {
         ComPtr<uia::IUIAutomationElement> element;
         check(m_automation->GetFocusedElement(element.put()));
         if (!element) return std::nullopt;
-        WindowsFocusReading reading;
+        RawFocus reading;
         int pid = 0;
         check(element->get_CurrentProcessId(&pid));
-        reading.processName = WindowsProcess::imageName(DWORD(pid));
+        reading.processName = toUtf8(WindowsProcess::imageName(DWORD(pid)));
         check(element->get_CurrentControlType(&reading.controlType));
         reading.valueReadOnly = valueReadOnly(*element);
         reading.caretReadOnly = caretReadOnly(*element);
-        reading.own = reading.processName == WindowsProcess::ownImageName();
         return reading;
     } catch (const UiaFailed&) {
         return std::nullopt;

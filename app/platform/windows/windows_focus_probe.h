@@ -4,24 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/focus_probe.h"
 #include "platform/windows/com_apartment.h"
 #include "platform/windows/com_ptr.h"
 #include "platform/windows/ui_automation.h"
 
 namespace orvane {
 
-// What UI Automation tells about the element that has the keyboard focus.
-struct WindowsFocusReading {
-    int controlType = 0;
-    std::optional<bool> valueReadOnly;
-    std::optional<bool> caretReadOnly;
-    std::wstring processName;
-    bool own = false;
-};
-
 // Asks UI Automation (IUIAutomation2 of CUIAutomation8, with 500 ms connection and transaction
 // time-outs) for the focused element of the foreground application.
-class WindowsFocusProbe {
+class WindowsFocusProbe : public FocusProbe {
 public:
     using Factory = std::function<ComPtr<uia::IUIAutomation2>()>;
 
@@ -31,9 +23,9 @@ public:
     explicit WindowsFocusProbe(Factory factory = {});
 
     // None when no focused element could be obtained or UI Automation reported an error. When
-    // the foreground window is this process's own, the fixed own description, without asking
-    // UI Automation.
-    std::optional<WindowsFocusReading> read();
+    // the foreground window is this process's own, `ownWindow` without asking UI Automation.
+    std::optional<RawFocus> read() override;
+    std::string ownProcessName() override;
 
     static ComPtr<uia::IUIAutomation2> createAutomation();
 

@@ -13,7 +13,8 @@ namespace {
 std::string transform(const std::string& input, bool unprotect) {
     // DPAPI takes a non-const input blob; it reads from a copy of ours, freed on every path.
     std::vector<BYTE> copy(input.begin(), input.end());
-    DATA_BLOB in{DWORD(copy.size()), copy.data()};
+    copy.push_back(0);  // never a null pointer, also for empty input
+    DATA_BLOB in{DWORD(input.size()), copy.data()};
     DATA_BLOB out{};
     LocalBuffer<BYTE> output;
     BOOL ok = unprotect ? CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)

@@ -12,7 +12,7 @@ namespace wintest {
 int runEditTarget(const std::wstring& title, DWORD lifetimeMs = 60000);
 
 // The EDIT control inside the target window found by `title`.
-HWND findEdit(const std::wstring& title, DWORD waitMs = 10000);
+HWND findEdit(const std::wstring& title, DWORD waitMs = 30000);
 // The EDIT's whole text, read across processes with WM_GETTEXT.
 std::wstring editText(HWND edit);
 

@@ -63,8 +63,9 @@ void pump(DWORD ms);
 // Pumps messages until `cond` holds or `ms` pass; returns the last value of `cond`.
 bool waitUntil(const std::function<bool()>& cond, DWORD ms = 5000);
 
-// A top-level window of another process found by its title, waited for up to `ms`.
-HWND waitForWindow(const wchar_t* cls, const wchar_t* title, DWORD ms = 10000);
+// A top-level window of another process found by its title, waited for up to `ms` (a
+// process's first start under a busy Wine can take several seconds).
+HWND waitForWindow(const wchar_t* cls, const wchar_t* title, DWORD ms = 30000);
 
 }  // namespace wintest
 

@@ -1,12 +1,13 @@
-#include "platform/windows/windows_idle_time.h"
+#include "platform/windows/windows_idle_clock.h"
 
 #include <windows.h>
 
 namespace orvane {
 
-std::uint32_t WindowsIdleTime::idleMs() {
+std::uint32_t WindowsIdleClock::idleMs() {
     LASTINPUTINFO info{};
-    info.cbSize = sizeof info;  // 8
+    info.cbSize = sizeof info;
+    static_assert(sizeof(LASTINPUTINFO) == 8);
     if (!GetLastInputInfo(&info)) return 0;
     return elapsed(GetTickCount(), info.dwTime);
 }

@@ -1,0 +1,40 @@
+// The Windows platform of the Qt build: the Win32 implementations, with the hotkey service
+// fed by a native event filter on Qt's event loop.
+#include "platform/platform.h"
+#include "platform/windows/hotkey_event_filter.h"
+#include "platform/windows/windows_audio_recorder.h"
+#include "platform/windows/windows_clipboard.h"
+#include "platform/windows/windows_focus_probe.h"
+#include "platform/windows/windows_hotkey_service.h"
+#include "platform/windows/windows_idle_clock.h"
+#include "platform/windows/windows_instance_lock.h"
+#include "platform/windows/windows_key_sender.h"
+#include "platform/windows/windows_settings_window.h"
+#include "platform/windows/windows_sound_output.h"
+
+namespace orvane {
+namespace {
+
+class FilteredHotkeyService final : public WindowsHotkeyService {
+    HotkeyEventFilter m_filter{*this};
+};
+
+}  // namespace
+
+Platform createPlatform() {
+    Platform p;
+    p.keys = std::make_unique<WindowsKeySender>();
+    p.clipboard = std::make_unique<WindowsClipboard>();
+    p.focus = std::make_unique<WindowsFocusProbe>();
+    p.hotkeys = std::make_unique<FilteredHotkeyService>();
+    p.instanceLock = std::make_unique<WindowsInstanceLock>();
+    // Qt names its window classes itself: the settings window is told by its exact title
+    // within a process of this executable.
+    p.settingsWindow = std::make_unique<WindowsSettingsWindow>(L"", L"orvane");
+    p.idle = std::make_unique<WindowsIdleClock>();
+    p.sound = std::make_unique<WindowsSoundOutput>();
+    p.recorder = std::make_unique<WindowsAudioRecorder>();
+    return p;
+}
+
+}  // namespace orvane

@@ -1,0 +1,52 @@
+#include "platform/windows/windows_settings_window.h"
+
+#include <vector>
+
+#include "platform/windows/windows_process.h"
+
+namespace orvane {
+
+WindowsSettingsWindow::WindowsSettingsWindow(std::wstring className, std::wstring title)
+    : m_className(std::move(className)), m_title(std::move(title)) {}
+
+HWND WindowsSettingsWindow::find() const {
+    if (!m_className.empty()) return FindWindowW(m_className.c_str(), m_title.c_str());
+    // A toolkit that names its window classes itself: the exact title, in a process of this
+    // same executable, so that a folder window titled "orvane" is never taken for it.
+    struct Search {
+        const std::wstring* title;
+        std::wstring image;
+        HWND found = nullptr;
+    } search{&m_title, WindowsProcess::ownImageName()};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            int n = GetWindowTextLengthW(w);
+            if (n != int(s->title->size())) return TRUE;
+            std::vector<wchar_t> text(size_t(n) + 1);
+            GetWindowTextW(w, text.data(), n + 1);
+            if (std::wstring(text.data()) != *s->title) return TRUE;
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (WindowsProcess::imageName(pid) != s->image) return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool WindowsSettingsWindow::exists() { return find() != nullptr; }
+
+void WindowsSettingsWindow::show() {
+    HWND w = find();
+    if (!w) return;
+    if (IsIconic(w)) ShowWindow(w, SW_RESTORE);
+    SetForegroundWindow(w);
+}
+
+void WindowsSettingsWindow::close() {
+    if (HWND w = find()) PostMessageW(w, WM_CLOSE, 0, 0);
+}
+
+}  // namespace orvane

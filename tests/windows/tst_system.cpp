@@ -67,6 +67,7 @@ WIN_CHILD(settingsWindow) {
     RegisterClassW(&wc);
     HWND w = CreateWindowExW(0, wc.lpszClassName, L"orvane", WS_OVERLAPPEDWINDOW, 10, 10, 440, 640, nullptr, nullptr,
                              wc.hInstance, nullptr);
+    SetPropW(w, L"orvane_desktop", reinterpret_cast<HANDLE>(1));  // the runner's mark
     ShowWindow(w, SW_SHOWMINIMIZED);
     SetTimer(w, 1, 30000, [](HWND h, UINT, UINT_PTR, DWORD) { DestroyWindow(h); });
     MSG msg;
@@ -169,7 +170,7 @@ WIN_TEST(settingsWindowOfAnotherProcessIsRestoredAndClosed) {
     wintest::Child settings("settingsWindow");
     CHECK(wintest::waitUntil([&] { return byClass.exists(); }, 30000));
     HWND w = byClass.find();
-    CHECK(byTitle.find() == w);  // same title, a process of this same executable
+    CHECK(byTitle.find() == w);  // same title and the runner's mark
     CHECK(!otherTitle.exists());
     CHECK(wintest::waitUntil([&] { return IsIconic(w) != FALSE; }, 5000));
 

@@ -29,7 +29,7 @@ Platform createPlatform() {
     p.hotkeys = std::make_unique<FilteredHotkeyService>();
     p.instanceLock = std::make_unique<WindowsInstanceLock>();
     // Qt names its window classes itself: the settings window is told by its exact title
-    // within a process of this executable.
+    // and the window property with which the runner marks its windows.
     p.settingsWindow = std::make_unique<WindowsSettingsWindow>(L"", L"orvane");
     p.idle = std::make_unique<WindowsIdleClock>();
     p.sound = std::make_unique<WindowsSoundOutput>();

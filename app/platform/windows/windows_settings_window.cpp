@@ -2,22 +2,27 @@
 
 #include <vector>
 
-#include "platform/windows/windows_process.h"
 
 namespace orvane {
+namespace {
+
+// The window property with which the runner marks the windows of this system.
+constexpr wchar_t markProperty[] = L"orvane_desktop";
+
+}  // namespace
 
 WindowsSettingsWindow::WindowsSettingsWindow(std::wstring className, std::wstring title)
     : m_className(std::move(className)), m_title(std::move(title)) {}
 
 HWND WindowsSettingsWindow::find() const {
     if (!m_className.empty()) return FindWindowW(m_className.c_str(), m_title.c_str());
-    // A toolkit that names its window classes itself: the exact title, in a process of this
-    // same executable, so that a folder window titled "orvane" is never taken for it.
+    // A toolkit that names its window classes itself: the exact title on a window that the
+    // runner marked with its property, so that a folder window titled "orvane" is never
+    // taken for it.
     struct Search {
         const std::wstring* title;
-        std::wstring image;
         HWND found = nullptr;
-    } search{&m_title, WindowsProcess::ownImageName()};
+    } search{&m_title};
     EnumWindows(
         [](HWND w, LPARAM p) -> BOOL {
             auto* s = reinterpret_cast<Search*>(p);
@@ -26,9 +31,7 @@ HWND WindowsSettingsWindow::find() const {
             std::vector<wchar_t> text(size_t(n) + 1);
             GetWindowTextW(w, text.data(), n + 1);
             if (std::wstring(text.data()) != *s->title) return TRUE;
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            if (WindowsProcess::imageName(pid) != s->image) return TRUE;
+            if (!GetPropW(w, markProperty)) return TRUE;
             s->found = w;
             return FALSE;
         },

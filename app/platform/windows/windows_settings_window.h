@@ -10,8 +10,8 @@ namespace orvane {
 
 // The settings window of the settings process, found with FindWindowW by the runner's
 // window class and the exact title. Without a class name (a toolkit that names its classes
-// itself), the top-level window with the exact title that belongs to a process of this
-// same executable.
+// itself), the top-level window with the exact title that carries the runner's window
+// property "orvane_desktop".
 class WindowsSettingsWindow : public SettingsWindow {
 public:
     WindowsSettingsWindow(std::wstring className, std::wstring title);

@@ -60,7 +60,7 @@ User* CloudState::userByUid(const std::string& uid) {
 
 User& CloudState::addUser(const std::string& email, const std::string& password, std::string uid) {
     if (uid.empty()) uid = randomToken(21).substr(0, 28);
-    User u{uid, lower(email), hashPassword(password), false};
+    User u{uid, lower(email), hashPassword(password), false, 0};
     auto& stored = m_users[uid] = u;
     save();
     return stored;
@@ -205,6 +205,8 @@ std::optional<UploadTicket> CloudState::takeUpload(const std::string& token) {
     return t;
 }
 
+void CloudState::changed() { save(); }
+
 void CloudState::setManifest(int status, std::string body) {
     manifestStatus = status;
     manifestBody = std::move(body);
@@ -222,7 +224,8 @@ void CloudState::load() {
         return it == j.end() ? none : *it;
     };
     for (const auto& u : member("users"))
-        m_users[u["uid"]] = User{u["uid"], u["email"], u["passwordHash"], u.value("disabled", false)};
+        m_users[u["uid"]] = User{u["uid"], u["email"], u["passwordHash"], u.value("disabled", false),
+                                 u.value("setupAt", 0LL)};
     for (const auto& [k, v] : member("refreshTokens").items()) m_refreshTokens[k] = v;
     for (const auto& [k, v] : member("idTokens").items())
         m_idTokens[k] = {v[0].get<std::string>(), v[1].get<long long>()};
@@ -239,7 +242,7 @@ void CloudState::save() const {
     Json users = Json::array();
     for (auto& [uid, u] : m_users)
         users.push_back({{"uid", u.uid}, {"email", u.email}, {"passwordHash", u.passwordHash},
-                         {"disabled", u.disabled}});
+                         {"disabled", u.disabled}, {"setupAt", u.setupAt}});
     j["users"] = users;
     j["refreshTokens"] = Json(m_refreshTokens);
     Json ids = Json::object();

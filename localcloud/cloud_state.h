@@ -15,6 +15,7 @@ struct User {
     std::string email;
     std::string passwordHash;
     bool disabled = false;
+    long long setupAt = 0;  // epoch ms when the backend sets the new account up (0: done)
 };
 
 // A signed upload address: whoever holds its token may PUT one object once.
@@ -68,6 +69,9 @@ public:
     int manifestStatus = 200;
     std::string manifestBody;
     void setManifest(int status, std::string body);
+
+    // Persists a change made through a User pointer.
+    void changed();
 
     static std::string randomToken(int bytes = 24);
     static std::string timestamp();  // RFC 3339, UTC

@@ -75,6 +75,7 @@ void installControlService(StandIn& s) {
         }
         auto& user = s.state.addUser(email, j.value("password", ""), j.value("uid", ""));
         user.disabled = j.value("disabled", false);
+        s.state.changed();
         if (j.value("document", true)) {
             auto name = documentName(q, "users/" + user.uid);
             s.state.putDocument(name, Json{{"email", {{"stringValue", user.email}}},

@@ -1,7 +1,290 @@
+// The backend's Cloud Functions, at the emulator layout /{project}/europe-west1/{name}.
+// Their server side is ours: plausible behaviour over the stand-in's documents and objects.
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
 #include "stand_in.h"
 
 namespace orvane::localcloud {
 
-void installFunctionsService(StandIn&) {}
+namespace {
+
+using Respond = std::shared_ptr<Responder>;
+
+struct Call {
+    StandIn& s;
+    HttpServerRequest& q;
+    Respond r;
+    std::string project;
+    std::string uid;
+    Json body;
+
+    std::string documents() const { return "projects/" + project + "/databases/(default)/documents"; }
+    std::string userDoc() const { return documents() + "/users/" + uid; }
+    std::string recordingDoc(const std::string& id) const { return userDoc() + "/Recording/" + id; }
+    std::string bucket() const { return project + ".appspot.com"; }
+    void ok(const Json& answer) const { r->send(HttpServerResponse::json(200, answer)); }
+    // The error shape of callable functions: {"error":{"message":...,"status":...}}.
+    void fail(int status, const std::string& message, const std::string& name) const {
+        r->send(HttpServerResponse::json(status, Json{{"error", {{"message", message}, {"status", name}}}}));
+    }
+    std::string text(const char* key) const {
+        auto it = body.find(key);
+        return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+    }
+    // The plain string fields of a map field of the user's preferences.
+    std::map<std::string, std::string> preferenceMap(const char* key) const {
+        std::map<std::string, std::string> out;
+        auto* doc = s.state.document(userDoc());
+        if (!doc) return out;
+        const Json& fields = (*doc)["fields"];
+        try {
+            for (auto& [k, v] : fields.at("preferences").at("mapValue").at("fields").at(key).at("mapValue")
+                                    .at("fields").items())
+                if (v.contains("stringValue")) out[k] = v["stringValue"];
+        } catch (const std::exception&) {
+        }
+        return out;
+    }
+};
+
+std::string newId() { return CloudState::randomToken(15).substr(0, 20); }
+
+// Spoken punctuation in English, German, French and Dutch.
+const std::vector<std::pair<QString, QString>>& spokenPunctuation() {
+    static const std::vector<std::pair<QString, QString>> words = {
+        {"question mark", "?"}, {"point d'interrogation", "?"}, {"fragezeichen", "?"}, {"vraagteken", "?"},
+        {"exclamation mark", "!"}, {"point d'exclamation", "!"}, {"ausrufezeichen", "!"}, {"uitroepteken", "!"},
+        {"new line", "\n"}, {"à la ligne", "\n"}, {"neue zeile", "\n"}, {"nieuwe regel", "\n"},
+        {"full stop", "."}, {"period", "."}, {"point final", "."}, {"punkt", "."}, {"punt", "."},
+        {"comma", ","}, {"virgule", ","}, {"komma", ","},
+        {"colon", ":"}, {"deux-points", ":"}, {"doppelpunkt", ":"}, {"dubbele punt", ":"},
+    };
+    return words;
+}
+
+const std::vector<std::pair<QString, std::string>>& closingTriggers() {
+    static const std::vector<std::pair<QString, std::string>> triggers = {
+        {"closing formula", "en"}, {"formule de politesse", "fr"}, {"grußformel", "de"}, {"slotformule", "nl"}};
+    return triggers;
+}
+
+QString formatText(const Call& c, QString text, const QString& previous, bool continues) {
+    text = text.trimmed();
+    // The closing formula, when the dictation asks for it at its end.
+    auto formulas = c.preferenceMap("closing_formulas");
+    QString closing;
+    for (const auto& [trigger, language] : closingTriggers()) {
+        QRegularExpression re("[\\s,.]*\\b" + QRegularExpression::escape(trigger) + "[\\s.]*$",
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        if (text.contains(re) && formulas.count(language)) {
+            text.remove(re);
+            closing = QString::fromStdString(formulas[language]);
+            break;
+        }
+    }
+    for (const auto& [word, mark] : spokenPunctuation()) {
+        QRegularExpression re("\\s*\\b" + QRegularExpression::escape(word) + "\\b",
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        text.replace(re, mark);
+    }
+    text.replace(QRegularExpression("([.?!:,])(?=[^\\s\\n.?!:,])"), "\\1 ");
+    text.replace(QRegularExpression("\\n\\s+"), "\n");
+    // The user's spellings from every lexicon.
+    for (const auto& [language, lexicon] : c.preferenceMap("dictionaries")) {
+        for (auto term : QString::fromStdString(lexicon).split(QRegularExpression("[,\\n]+"))) {
+            term = term.trimmed();
+            if (term.isEmpty()) continue;
+            QRegularExpression re("\\b" + QRegularExpression::escape(term) + "\\b",
+                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+            text.replace(re, term);
+        }
+    }
+    // A capital letter to begin a sentence, and after each sentence end.
+    const auto prev = previous.trimmed();
+    bool sentenceStart = !continues && (prev.isEmpty() || prev.endsWith('.') || prev.endsWith('?') ||
+                                        prev.endsWith('!') || prev.endsWith('\n'));
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i].isLetter()) {
+            if (sentenceStart) text[i] = text[i].toUpper();
+            sentenceStart = false;
+        } else if (text[i] == '.' || text[i] == '?' || text[i] == '!' || text[i] == '\n') {
+            sentenceStart = true;
+        }
+    }
+    if (!closing.isEmpty()) text += (text.isEmpty() ? "" : "\n\n") + closing;
+    return text;
+}
+
+std::string recordingName(const std::string& text) {
+    auto words = QString::fromStdString(text).simplified().split(' ', Qt::SkipEmptyParts);
+    auto name = QStringList(words.mid(0, 6)).join(' ');
+    return name.isEmpty() ? "Dictée" : name.toStdString();
+}
+
+Json textDoc(const std::string& raw, const std::string& improved) {
+    return Json{{"raw_transcription", {{"stringValue", raw}}},
+                {"improved_transcription", {{"stringValue", improved}}},
+                {"created_at", {{"timestampValue", CloudState::timestamp()}}}};
+}
+
+void removeRecording(const Call& c, const std::string& id) {
+    const auto name = c.recordingDoc(id);
+    if (auto* doc = c.s.state.document(name)) {
+        auto f = (*doc)["fields"].find("fileName");
+        if (f != (*doc)["fields"].end() && f->contains("stringValue"))
+            c.s.state.removeObject(c.bucket(), "recordings/" + c.uid + "/" + (*f)["stringValue"].get<std::string>());
+    }
+    for (auto* t : c.s.state.collection(name, "transcription")) c.s.state.removeDocument((*t)["name"]);
+    c.s.state.removeDocument(name);
+}
+
+// A new recording document with a signed address for its audio.
+std::pair<std::string, std::string> newRecording(const Call& c, Json fields, const std::string& fileName) {
+    auto id = newId();
+    fields["created_at"] = {{"timestampValue", CloudState::timestamp()}};
+    c.s.state.putDocument(c.recordingDoc(id), fields);
+    UploadTicket ticket{c.bucket(), "recordings/" + c.uid + "/" + fileName, c.recordingDoc(id), fileName};
+    return {id, c.s.baseUrl() + "/signed-upload/" + c.s.state.issueUpload(ticket)};
+}
+
+}  // namespace
+
+void installFunctionsService(StandIn& s) {
+    s.router.add("*", "/([^/]+)/europe-west1/([A-Za-z]+)", [&s](HttpServerRequest& q, Respond r) {
+        const auto project = q.captures[0];
+        const auto name = q.captures[1];
+        if (name == "desktopFormat" && q.method == "GET")  // warm-up, without login
+            return r->send(HttpServerResponse::text(200, "ok"));
+        Call c{s, q, r, project, s.caller(q), Json::object()};
+        if (c.uid.empty()) return c.fail(401, "Unauthenticated", "UNAUTHENTICATED");
+        if (q.method == "POST") {
+            auto b = Json::parse(q.body, nullptr, false);
+            if (!b.is_object()) return c.fail(400, "Bad Request", "INVALID_ARGUMENT");
+            c.body = b;
+        } else if (!(q.method == "GET" && name == "getUploadUrl")) {
+            return c.fail(405, "Method Not Allowed", "INVALID_ARGUMENT");
+        }
+        auto data = c.body.contains("data") && c.body["data"].is_object() ? c.body["data"] : Json::object();
+
+        if (name == "desktopSession") {
+            auto expires = s.control.take("desktopSession.expiresIn").value_or(Json(600));
+            return c.ok(Json{{"speechToken", "st." + CloudState::randomToken(24)},
+                             {"speechTokenExpiresInSeconds", expires}});
+        }
+        if (name == "desktopFormat") {
+            if (!c.body.contains("transcript") || !c.body["transcript"].is_string())
+                return c.fail(400, "transcript is required", "INVALID_ARGUMENT");
+            auto text = formatText(c, QString::fromStdString(c.text("transcript")),
+                                   QString::fromStdString(c.text("previous")), c.body.value("continues", false));
+            return c.ok(Json{{"text", text.toStdString()}});
+        }
+        if (name == "desktopSave") {
+            if (!c.body.contains("text") || !c.body.contains("audioMs"))
+                return c.fail(400, "text and audioMs are required", "INVALID_ARGUMENT");
+            Json fields = {{"recordingName", {{"stringValue", recordingName(c.text("text"))}}},
+                           {"duration_ms", {{"integerValue", std::to_string(c.body.value("audioMs", 0LL))}}},
+                           {"transcription_status", {{"integerValue", "3"}}},
+                           {"source", {{"stringValue", "desktop"}}},
+                           {"clientVersion", {{"stringValue", c.text("clientVersion")}}}};
+            if (c.body.contains("language")) fields["language"] = {{"stringValue", c.text("language")}};
+            auto [id, url] = newRecording(c, fields, "dictation-" + newId() + ".wav");
+            s.state.putDocument(c.recordingDoc(id) + "/transcription/" + newId(),
+                                textDoc(c.text("rawTranscription"), c.text("text")));
+            return c.ok(Json{{"recordingId", id}, {"uploadUrl", url}});
+        }
+        if (name == "getUploadUrl") {
+            auto file = q.queryItem("filename");
+            if (file.empty() || file.find('/') != std::string::npos)
+                return c.fail(400, "filename is required", "INVALID_ARGUMENT");
+            Json fields = {{"recordingName", {{"stringValue", file}}},
+                           {"transcription_status", {{"integerValue", "0"}}}};
+            auto [id, url] = newRecording(c, fields, newId() + "-" + file);
+            return c.ok(Json{{"uploadUrl", url}, {"recordingId", id}});
+        }
+        if (name == "transcribeFile") {
+            auto id = c.text("recordingId");
+            auto* doc = id.empty() ? nullptr : s.state.document(c.recordingDoc(id));
+            if (!doc) return c.fail(404, "Recording not found.", "NOT_FOUND");
+            if (!c.body.contains("emailAddresses") || !c.body["emailAddresses"].is_array())
+                return c.fail(400, "emailAddresses is required", "INVALID_ARGUMENT");
+            Json fields = (*doc)["fields"];
+            fields["transcription_status"] = {{"integerValue", "3"}};
+            fields["duration_ms"] = {{"integerValue", std::to_string(c.body.value("durationMs", 0LL))}};
+            s.state.putDocument(c.recordingDoc(id), fields);
+            auto text = s.control.take("transcribeFile.text").value_or(Json("Transcription of the recording."));
+            s.state.putDocument(c.recordingDoc(id) + "/transcription/" + newId(),
+                                textDoc(text.get<std::string>(), ""));
+            return c.ok(Json{{"success", true}, {"recordingId", id}});
+        }
+        if (name == "desktopDelete") {
+            auto id = c.text("recordingId");
+            if (id.empty() || !s.state.document(c.recordingDoc(id)))
+                return c.fail(404, "Recording not found.", "NOT_FOUND");
+            removeRecording(c, id);
+            return c.ok(Json{{"success", true}});
+        }
+        if (name == "improveDictionaryWithGPT") {
+            if (data.value("userId", "") != c.uid) return c.fail(403, "Permission denied.", "PERMISSION_DENIED");
+            auto language = data.value("language", "");
+            if (language.empty() || !data.contains("rawDictionary") || !data["rawDictionary"].is_array())
+                return c.fail(400, "rawDictionary and language are required", "INVALID_ARGUMENT");
+            QStringList terms;
+            for (const auto& t : data["rawDictionary"])
+                if (t.is_string()) {
+                    auto term = QString::fromStdString(t.get<std::string>()).trimmed();
+                    bool seen = false;
+                    for (const auto& x : terms) seen = seen || x.compare(term, Qt::CaseInsensitive) == 0;
+                    if (!term.isEmpty() && !seen) terms << term;
+                }
+            auto* doc = s.state.document(c.userDoc());
+            if (!doc) return c.fail(404, "User not found.", "NOT_FOUND");
+            Json fields = (*doc)["fields"];
+            auto& prefs = fields["preferences"]["mapValue"]["fields"];
+            if (!prefs.is_object()) prefs = Json::object();
+            prefs["dictionaries"]["mapValue"]["fields"][language] = {{"stringValue", terms.join(", ").toStdString()}};
+            s.state.putDocument(c.userDoc(), fields);
+            return c.ok(Json{{"result", {{"dictionary", terms.join(", ").toStdString()}}}});
+        }
+        const auto kleosDoc = c.documents() + "/kleos/" + c.uid;
+        if (name == "getKleosCredentials") {
+            Json result = {{"configured", false}, {"enabled", false}};
+            if (auto* doc = s.state.document(kleosDoc)) {
+                Json stored = (*doc)["fields"]["settings"]["stringValue"].is_string()
+                                  ? Json::parse((*doc)["fields"]["settings"]["stringValue"].get<std::string>(), nullptr, false)
+                                  : Json::object();
+                result = Json::object();
+                for (const char* k : {"kleos_client_id", "lawfirm_name", "username", "country_code", "office_member_id",
+                                      "command_language", "dictation_languages", "notification_emails", "enabled"})
+                    if (stored.contains(k)) result[k] = stored[k];
+                result["has_client_secret"] = !stored.value("kleos_client_secret", "").empty();
+                result["has_password"] = !stored.value("password", "").empty();
+                result["office_members"] = Json::array({Json{{"id", "1"}, {"display", "Maître Dupont"}},
+                                                        Json{{"id", "2"}, {"display", "Maître Janssens"}}});
+                result["configured"] = true;
+                if (!result.contains("enabled")) result["enabled"] = false;
+            }
+            return c.ok(Json{{"result", result}});
+        }
+        if (name == "saveKleosCredentials") {
+            if (data.value("enabled", false) && data.value("username", "").empty())
+                return c.fail(400, "Username is required to enable Kleos.", "INVALID_ARGUMENT");
+            Json stored = Json::object();
+            if (auto* doc = s.state.document(kleosDoc))
+                stored = Json::parse((*doc)["fields"]["settings"].value("stringValue", "{}"), nullptr, false);
+            if (!stored.is_object()) stored = Json::object();
+            for (auto& [k, v] : data.items()) {
+                // An empty secret keeps the one stored.
+                if ((k == "kleos_client_secret" || k == "password") && v.is_string() && v.get<std::string>().empty()) continue;
+                stored[k] = v;
+            }
+            s.state.putDocument(kleosDoc, Json{{"settings", {{"stringValue", stored.dump()}}}});
+            return c.ok(Json{{"result", {{"success", true}}}});
+        }
+        c.fail(404, "Function " + name + " does not exist.", "NOT_FOUND");
+    });
+}
 
 }  // namespace orvane::localcloud

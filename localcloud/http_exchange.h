@@ -23,7 +23,8 @@ struct HttpServerRequest {
     std::string query;   // after "?", still encoded
     Headers headers;
     std::string body;
-    std::vector<std::string> captures;  // decoded captures of the route pattern
+    std::vector<std::string> captures;     // decoded captures of the route pattern
+    std::vector<std::string> rawCaptures;  // the same, still encoded
     long long recordId = 0;             // its entry in the request record
 
     // First header of that name, regardless of case; empty when absent.

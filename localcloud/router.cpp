@@ -21,8 +21,11 @@ const Router::Route* Router::match(HttpServerRequest& request) const {
         auto m = route.pattern.match(path);
         if (!m.hasMatch()) continue;
         request.captures.clear();
-        for (int i = 1; i <= route.pattern.captureCount(); ++i)
-            request.captures.push_back(percentDecode(m.captured(i).toStdString()));
+        request.rawCaptures.clear();
+        for (int i = 1; i <= route.pattern.captureCount(); ++i) {
+            request.rawCaptures.push_back(m.captured(i).toStdString());
+            request.captures.push_back(percentDecode(request.rawCaptures.back()));
+        }
         return &route;
     }
     return nullptr;

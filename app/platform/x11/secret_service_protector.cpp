@@ -111,11 +111,12 @@ std::string SecretServiceProtector::key(bool create) {
     }
     if (!create) throw SecretProtectionError("Secret Service: no protection key in the keyring");
 
-    // The default collection must be there and open; it is never unlocked from here.
+    // A locked default keyring is never unlocked from here (that would wait for a prompt).
+    // Without one yet, the service creates it on the first store.
     std::unique_ptr<SecretCollection, GObjectUnref> collection(secret_collection_for_alias_sync(
         service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error));
-    if (!collection) fail("no default keyring", error);
-    if (secret_collection_get_locked(collection.get()))
+    if (error) fail("no default keyring", error);
+    if (collection && secret_collection_get_locked(collection.get()))
         throw SecretProtectionError("Secret Service: the keyring is locked");
 
     initCrypto();

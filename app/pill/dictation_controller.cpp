@@ -25,6 +25,7 @@
 #include "pill/pill_position.h"
 #include "pill/status_strip.h"
 #include "platform/platform.h"
+#include "platform/secret_protector.h"
 #include "settings/l10n.h"
 #include "speech/kept_dictation.h"
 #include "speech/kleos.h"
@@ -63,6 +64,7 @@ DictationController::DictationController(QWidget* window, Dependencies deps, boo
       m_platform(deps.platform),
       m_panels(deps.panels),
       m_speechFactory(deps.speech ? std::move(deps.speech) : SpeechFactory(realSpeech)),
+      m_protector(deps.protector),
       m_inserter(std::make_unique<TextInserter>(*deps.platform.keys, *deps.platform.clipboard)),
       m_placement(window),
       m_selfTest(selfTest) {
@@ -152,7 +154,8 @@ Future<void> DictationController::_init() {
         if (auto anchor = PillPosition::load(m_window ? m_window->devicePixelRatioF() : 1.0))
             m_placement.setAnchor(anchor);
         const AppConfig config = AppConfig::load();
-        m_account = std::make_unique<Account>(Environment::named(config.environment()), dataFolder());
+        m_account = std::make_unique<Account>(Environment::named(config.environment()), dataFolder(),
+                                              m_protector ? m_protector : makeSecretProtector());
         m_backend = std::make_unique<Backend>(*m_account);
         m_outbox = std::make_unique<Outbox>(*m_backend, dataFolder() / "outbox");
         co_await signInLocalUser();

@@ -32,6 +32,7 @@ class Account;
 class Backend;
 class Outbox;
 class PanelLauncher;
+class SecretProtector;
 class StatusStrip;
 class TextInserter;
 struct Platform;
@@ -53,6 +54,8 @@ public:
         Platform& platform;
         PanelLauncher& panels;
         SpeechFactory speech;  // empty: the real speech client
+        // Protects the session's refresh token; empty: the platform's keyring.
+        std::shared_ptr<SecretProtector> protector = {};
     };
 
     // Shows the pill in `window` (the runner's pill window, or any widget in tests).
@@ -137,6 +140,7 @@ private:
     Platform& m_platform;
     PanelLauncher& m_panels;
     SpeechFactory m_speechFactory;
+    std::shared_ptr<SecretProtector> m_protector;
     std::unique_ptr<TextInserter> m_inserter;
     QPointer<StatusStrip> m_strip;
     PillPlacement m_placement;

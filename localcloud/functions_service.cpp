@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "speech_service.h"
 #include "stand_in.h"
 
 namespace orvane::localcloud {
@@ -171,7 +172,10 @@ void installFunctionsService(StandIn& s) {
 
         if (name == "desktopSession") {
             auto expires = s.control.take("desktopSession.expiresIn").value_or(Json(600));
-            return c.ok(Json{{"speechToken", "st." + CloudState::randomToken(24)},
+            // The token is one the speech service accepts; a scripted expiry that is not a
+            // number still answers as scripted (tests of malformed answers).
+            const int seconds = expires.is_number_integer() ? expires.get<int>() : 600;
+            return c.ok(Json{{"speechToken", issueSpeechToken(s, seconds)},
                              {"speechTokenExpiresInSeconds", expires}});
         }
         if (name == "desktopFormat") {

@@ -74,7 +74,8 @@ class TestDictationOverLocalCloud : public QObject {
 private slots:
     void laterAnswerFirstStillCompletesInOrder() {
         Rig rig;
-        rig.cloud.script("speech", Json{{"text", "one"}, {"delayMs", 3000}});
+        // Held long enough to still be pending at finish() even in a sanitizer build.
+        rig.cloud.script("speech", Json{{"text", "one"}, {"delayMs", 12000}});
         rig.cloud.script("speech", Json{{"text", "two"}});
         rig.cloud.script("speech", Json{{"text", "three"}, {"llm_response", "rewritten"}});
         DictationSession session(rig.uploads(), rig.format(), {});

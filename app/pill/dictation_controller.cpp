@@ -282,14 +282,15 @@ Future<void> DictationController::_start() {
         detach(m_backend->warm());
         auto done = std::make_shared<Promise<void>>();
         m_streamDone = done;
-        co_await m_platform.recorder->start(
-            m_deviceId,
-            [this, alive](std::span<const std::uint8_t> chunk) {
-                if (alive) _onChunk(chunk.data(), chunk.size());
-            },
-            [done](const std::string&) {
-                if (!done->isDone()) done->set();
-            });
+        // Named, not written inside the co_await: g++ 12 destroys a capturing lambda
+        // temporary of an awaited call twice, which released `done` once too often.
+        AudioRecorder::ChunkHandler onChunk = [this, alive](std::span<const std::uint8_t> chunk) {
+            if (alive) _onChunk(chunk.data(), chunk.size());
+        };
+        AudioRecorder::EndHandler onEnd = [done](const std::string&) {
+            if (!done->isDone()) done->set();
+        };
+        co_await m_platform.recorder->start(m_deviceId, std::move(onChunk), std::move(onEnd));
         if (!alive) co_return;
         m_micKeptAwake = SoundWake::awake();
         m_micName = m_deviceLabel.empty() ? SoundWake::defaultMicrophone() : m_deviceLabel;

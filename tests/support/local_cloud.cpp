@@ -32,7 +32,7 @@ LocalCloud::~LocalCloud() { stop(); }
 void LocalCloud::start() {
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(executable(), {"--port", QString::number(m_port), "--state", m_state.path()});
+    m_process->start(executable(), {"--port", QString::number(m_port), "--state", m_state.path(), "--with-parent"});
     if (!m_process->waitForStarted(5000)) throw std::runtime_error("LocalCloud: cannot start localcloud");
     QByteArray line;
     QElapsedTimer t;

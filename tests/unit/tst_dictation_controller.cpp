@@ -1,0 +1,322 @@
+// The dictation controller with the platform fakes, a scripted speech service and the
+// local stand-in cloud: the road from the shortcut to the inserted text, and the failures.
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <fstream>
+
+#include "cloud/account.h"
+#include "cloud/backend_exception.h"
+#include "core/data_folder.h"
+#include "core/errors.h"
+#include "pill/dictation_controller.h"
+#include "pill/panel_launcher.h"
+#include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_secret_protector.h"
+#include "support/local_cloud.h"
+#include "support/temp_data_folder.h"
+#include "support/test_support.h"
+
+using namespace orvane;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The speech service, scripted per segment: what each upload answers when finished.
+struct FakeSpeech {
+    struct Upload : LiveUpload {
+        FakeSpeech* owner;
+        std::string bytes;
+        explicit Upload(FakeSpeech* o) : owner(o) {}
+        void add(std::string_view chunk) override { bytes.append(chunk); }
+        Future<SpeechResult> finish() override {
+            owner->received.push_back(bytes.size());
+            if (owner->answers.empty()) return Future<SpeechResult>::ready({"", std::nullopt, 0});
+            auto answer = owner->answers.front();
+            owner->answers.erase(owner->answers.begin());
+            if (answer.error) return Future<SpeechResult>::failed(answer.error);
+            return Future<SpeechResult>::ready({answer.text, std::nullopt, std::int64_t(bytes.size() / 32)});
+        }
+        void abort() override {}
+        void onBroken(std::function<void(std::exception_ptr)>) override {}
+    };
+    struct Answer {
+        std::string text;
+        std::exception_ptr error;
+    };
+    std::vector<Answer> answers;
+    std::vector<std::size_t> received;  // audio bytes of every finished upload
+
+    DictationController::SpeechFactory factory() {
+        return [this](const AppConfig&, SpeechClient::TokenSource) -> DictationSession::Uploads {
+            return [this] { return Future<std::shared_ptr<LiveUpload>>::ready(std::make_shared<Upload>(this)); };
+        };
+    }
+};
+
+// Records what the controller asks of the settings process.
+struct FakePanelLauncher : PanelLauncher {
+    int opened = 0;
+    void openSettings() override { ++opened; }
+    Future<void> runCorrection(const QString&) override { return Future<void>::ready(); }
+    void killCorrection() override {}
+};
+
+// A second of a loud 440 Hz-ish square wave: loud enough to count as speech.
+std::vector<std::uint8_t> loudAudio(int ms) {
+    std::vector<std::uint8_t> out(std::size_t(ms) * 32);
+    for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
+        const std::int16_t v = ((i / 36) % 2) ? 8000 : -8000;
+        out[i] = std::uint8_t(v & 0xff);
+        out[i + 1] = std::uint8_t((v >> 8) & 0xff);
+    }
+    return out;
+}
+
+std::vector<std::string> lines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+}  // namespace
+
+class TestDictationController : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempDataFolder> folder;
+    std::unique_ptr<test::LocalCloud> cloud;
+    std::unique_ptr<FakePlatform> fakes;
+    std::shared_ptr<FakeSecretProtector> protector;
+    FakeSpeech speech;
+    FakePanelLauncher panels;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<DictationController> pill;
+
+    void writeConfig(const std::string& json) {
+        std::filesystem::create_directories(dataFolder());
+        std::ofstream(AppConfig::file()) << json;
+    }
+
+    void signIn() {
+        cloud->createUser("ada@example.org", "secret12");
+        Account account(Environment::named("local"), dataFolder(), protector);
+        test::await(account.signIn("ada@example.org", "secret12"));
+    }
+
+    void startPill(bool selfTest = false) {
+        window = std::make_unique<QWidget>();
+        pill = std::make_unique<DictationController>(
+            window.get(), DictationController::Dependencies{fakes->platform, panels, speech.factory(), protector},
+            selfTest);
+        pill->onQuit = [](int) {};
+        test::await(pill->_init());
+    }
+
+    // Starts a dictation, feeds `ms` of audio, and stops it.
+    void dictate(int ms) {
+        test::await(pill->_toggle());
+        QCOMPARE(pill->phase(), Phase::starting);
+        for (int sent = 0; sent < ms; sent += 100) fakes->recorder->deliver(loudAudio(100));
+        QCOMPARE(pill->phase(), Phase::recording);
+        test::await(pill->_toggle());
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<test::TempDataFolder>();
+        cloud = std::make_unique<test::LocalCloud>();
+        fakes = std::make_unique<FakePlatform>();
+        protector = std::make_shared<FakeSecretProtector>();
+        speech = FakeSpeech();
+        panels = FakePanelLauncher();
+        writeConfig(R"({"environment": "local"})");
+    }
+
+    void cleanup() {
+        pill.reset();
+        window.reset();
+        cloud.reset();
+        fakes.reset();
+        folder.reset();
+    }
+
+    // Shortcut, audio, shortcut: the text is pasted into the text field in front, the
+    // timing line is written, the settings window was opened at start.
+    void dictationIsPasted() {
+        signIn();
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        speech.answers = {{"hello world", nullptr}};
+        startPill();
+        QCOMPARE(pill->phase(), Phase::idle);
+        QCOMPARE(pill->hotkeyLabel(), QString("Ctrl+Space"));
+        QCOMPARE(panels.opened, 1);
+        dictate(1500);
+        QCOMPARE(pill->phase(), Phase::done);
+        QVERIFY(pill->lastText().has_value());
+        QVERIFY(!fakes->clipboard->written.empty());
+        QCOMPARE(QString::fromStdString(fakes->clipboard->written.front()), *pill->lastText());
+        const auto timing = lines(dataFile("timings.csv"));
+        QCOMPARE(timing.size(), std::size_t(1));
+        const QStringList fields = QString::fromStdString(timing[0]).split(';');
+        QCOMPARE(fields.size(), 13);
+        QCOMPARE(fields[2], QString("backend"));
+        QCOMPARE(fields[3], QString("paste"));
+        QVERIFY(fields[11].startsWith("text type=50004 valeur=modifiable"));
+        QVERIFY(fields[12].startsWith("silence="));
+        QVERIFY(!std::filesystem::exists(dataFile("journal.txt")));
+    }
+
+    // The failures of one dictation: message, phase and what is kept.
+    void failures_data() {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<int>("kind");  // 0 speech refusal, 1 network, 2 backend 500
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("short refusal not kept") << 800 << 2 << "Server error (500)." << false;
+        QTest::newRow("long refusal kept") << 5000 << 2 << "Dictation kept. Server error (500)." << true;
+        QTest::newRow("speech refusal") << 2000 << 0 << "Dictation kept. Error: AssemblyAI 400: bad" << true;
+        QTest::newRow("network, kept") << 2000 << 1 << "No Internet connection. Dictation kept." << true;
+        QTest::newRow("network, short") << 500 << 1 << "No Internet connection." << false;
+    }
+
+    void failures() {
+        QFETCH(int, ms);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QFETCH(bool, kept);
+        signIn();
+        writeConfig(R"({"environment": "local", "ui_language": "en"})");
+        const std::exception_ptr errors[] = {
+            std::make_exception_ptr(HttpError("AssemblyAI 400: bad")),
+            std::make_exception_ptr(IoError(IoError::Kind::refused, "connection refused")),
+            std::make_exception_ptr(BackendException(500, "boom")),
+        };
+        speech.answers = {{"", errors[kind]}};
+        startPill();
+        dictate(ms);
+        QTRY_COMPARE(pill->phase(), Phase::error);
+        QCOMPARE(pill->message(), message);
+        QCOMPARE(pill->hasKept(), kept);
+        QCOMPARE(std::filesystem::exists(dataFile("kept.pcm")), kept);
+        const auto journal = lines(dataFile("journal.txt"));
+        QCOMPARE(journal.size(), std::size_t(2));
+        QVERIFY(QString::fromStdString(journal[1]).startsWith("  ERREUR : "));
+        QVERIFY(!std::filesystem::exists(dataFile("timings.csv")));
+    }
+
+    // A 401 signs the user out; the idle pill then offers "Log in".
+    void unauthorisedSignsOut() {
+        signIn();
+        speech.answers = {{"", std::make_exception_ptr(BackendException(401, "expired"))}};
+        startPill();
+        dictate(500);
+        QCOMPARE(pill->message(), QString("Session expired: log in again."));
+        QVERIFY(!pill->account()->signedIn());
+        QVERIFY(!std::filesystem::exists(dataFile("session.json")));
+    }
+
+    // A kept dictation outlives the process, is offered at the next start, and the retry
+    // sends only what was not transcribed; delivery clears the stored copy.
+    void keptDictationSurvivesRestart() {
+        signIn();
+        speech.answers = {{"", std::make_exception_ptr(IoError(IoError::Kind::refused, "down"))}};
+        startPill();
+        dictate(2000);
+        QVERIFY(pill->hasKept());
+        pill.reset();
+        fakes = std::make_unique<FakePlatform>();
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        speech.answers = {{"kept words", nullptr}};
+        speech.received.clear();
+        startPill();
+        QCOMPARE(pill->phase(), Phase::error);
+        QCOMPARE(pill->message(), QString("Dictation kept: Ctrl+Space inserts it."));
+        test::await(pill->_toggle());
+        QCOMPARE(pill->phase(), Phase::done);
+        QCOMPARE(speech.received, std::vector<std::size_t>{2000 * 32});
+        QVERIFY(!pill->hasKept());
+        QVERIFY(!std::filesystem::exists(dataFile("kept.pcm")));
+    }
+
+    // No text field in front: the text waits in `ready`; paste-last inserts it later.
+    void readyThenPasteLast() {
+        signIn();
+        fakes->focus->answer = RawFocus{false, 50000, std::nullopt, std::nullopt, "xfdesktop"};
+        speech.answers = {{"for later", nullptr}};
+        startPill();
+        dictate(1000);
+        QCOMPARE(pill->phase(), Phase::ready);
+        QVERIFY(fakes->clipboard->written.empty());
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        test::await(pill->_pasteLast());
+        QCOMPARE(pill->phase(), Phase::done);
+        QCOMPARE(fakes->clipboard->written.size(), std::size_t(1));
+    }
+
+    void cancelWritesTwoJournalLines() {
+        signIn();
+        startPill();
+        test::await(pill->_toggle());
+        fakes->recorder->deliver(loudAudio(200));
+        test::await(pill->_cancel());
+        QCOMPARE(pill->phase(), Phase::idle);
+        const auto journal = lines(dataFile("journal.txt"));
+        QCOMPARE(journal.size(), std::size_t(2));
+        QCOMPARE(journal[1], std::string("  ANNULÉE"));
+    }
+
+    // The main shortcut held by another program stops the start-up with its message; a
+    // taken paste-last shortcut is only not offered.
+    void shortcutsTaken() {
+        signIn();
+        fakes->hotkeys->taken.insert({2, 32});  // ctrl+space
+        startPill();
+        QCOMPARE(pill->phase(), Phase::error);
+        QCOMPARE(pill->message(),
+                 QString("Could not start: the shortcut Ctrl+Space is already used by another program"));
+        QCOMPARE(panels.opened, 0);
+    }
+
+    void pasteShortcutTaken() {
+        signIn();
+        fakes->hotkeys->taken.insert({2 | 1, 88});  // ctrl+alt+x
+        startPill();
+        QCOMPARE(pill->phase(), Phase::idle);
+        QVERIFY(pill->pasteLabel().isEmpty());
+        QCOMPARE(pill->correctLabel(), QString("Ctrl+Alt+L"));
+    }
+
+    // A change made by the settings process is followed: new shortcut, new label; an
+    // invalid file shows "Settings: ".
+    void followsSettings() {
+        signIn();
+        startPill();
+        QTest::qWait(1100);  // a new modification time
+        writeConfig(R"({"environment": "local", "hotkey": "ctrl+alt+d", "ui_language": "en"})");
+        test::await(pill->_followSettings());
+        QCOMPARE(pill->hotkeyLabel(), QString("Ctrl+Alt+D"));
+        QVERIFY(fakes->hotkeys->press(2 | 1, 68));
+        QTRY_COMPARE(pill->phase(), Phase::starting);
+        test::await(pill->_cancel());
+        QTest::qWait(1100);
+        writeConfig(R"({"environment": "local", "ready_sound": "yes"})");
+        test::await(pill->_followSettings());
+        QCOMPARE(pill->phase(), Phase::error);
+        QVERIFY(pill->message().startsWith("Settings: "));
+    }
+
+    // Signed out, the shortcut opens the settings process instead of dictating.
+    void signedOutOpensSettings() {
+        startPill();
+        QCOMPARE(panels.opened, 1);
+        test::await(pill->_toggle());
+        QCOMPARE(pill->phase(), Phase::idle);
+        QCOMPARE(panels.opened, 2);
+    }
+};
+
+QTEST_MAIN(TestDictationController)
+#include "tst_dictation_controller.moc"

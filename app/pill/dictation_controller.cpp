@@ -655,7 +655,12 @@ Future<bool> DictationController::_online() {
     const QUrl url(q(m_account ? m_account->environment().speechSyncHost()
                                : Environment::named("production").speechSyncHost()));
     const int port = url.scheme() == QLatin1String("http") ? url.port(80) : 443;
-    auto socket = std::make_shared<QTcpSocket>();
+    // The probe's answer resumes this coroutine from inside the socket's own signal: the
+    // socket goes on the next turn of the event loop, never in the middle of its emission.
+    std::shared_ptr<QTcpSocket> socket(new QTcpSocket(), [](QTcpSocket* s) {
+        s->abort();
+        s->deleteLater();
+    });
     auto promise = std::make_shared<Promise<bool>>();
     QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(), [promise, s = socket.get()] {
         if (!promise->isDone()) promise->set(true);
@@ -671,7 +676,6 @@ Future<bool> DictationController::_online() {
     } catch (...) {
         online = false;
     }
-    socket->abort();
     co_return online;
 }
 

@@ -24,6 +24,7 @@ QString readFile(const QString& path) {
 }
 
 const QString program = QStringLiteral(ORVANE_BINARY_DIR "/runner/orvane_desktop");
+const QString settingsTitle = QStringLiteral("^orvane$");  // the pill is "orvane dictation"
 
 }  // namespace
 
@@ -73,11 +74,22 @@ private:
         return p;
     }
 
-    // Starts the pill and waits until it is idle (it opens the settings window then).
+    // Starts the pill and waits until it is idle: it opens the settings window then.
     QProcess* startPill(const QStringList& args = {}) {
         QProcess* pill = launch(program, args, pillEnvironment());
-        if (!args.contains("--selftest") && !m_desktop.waitForWindow("^orvane$", 20000)) return nullptr;
+        if (!args.contains("--selftest") && !m_desktop.waitForWindow(settingsTitle, 20000)) return nullptr;
         return pill;
+    }
+
+    // The settings process is started by the pill, not by the test: found by its window.
+    void closeSettingsProcesses() {
+        const QByteArray out = m_desktop.run("xdotool", {"search", "--name", settingsTitle}).trimmed();
+        for (const QByteArray& window : out.split('\n')) {
+            if (window.isEmpty()) continue;
+            const QByteArray pid = m_desktop.run("xdotool", {"getwindowpid", QString::fromLatin1(window)}).trimmed();
+            if (!pid.isEmpty()) QProcess::execute("kill", {QString::fromLatin1(pid)});
+        }
+        test::waitUntil([&] { return windowCount(settingsTitle) == 0; }, 5s);
     }
 
     void press(const QString& keys) { m_desktop.run("xdotool", {"key", keys}); }
@@ -104,6 +116,7 @@ private slots:
             if (!p->waitForFinished(3000)) p->kill();
         }
         m_started.clear();
+        closeSettingsProcesses();
         m_cloud.reset();
         m_appData.reset();
     }
@@ -113,16 +126,20 @@ private slots:
         writeConfig(R"({"environment": "local", "insert_mode": "type", "ui_language": "en"})");
         const QString out = m_desktop.stateDir() + QString("/xterm-%1.txt").arg(++m_serial);
         const QString title = QString("xterm-e2e-%1").arg(m_serial);
-        launch("xterm", {"-u8", "-title", title, "-e", "sh", "-c", "stty -echo; cat > " + out});
+        // Not canonical: cat passes on what is typed without waiting for a line end.
+        launch("xterm", {"-u8", "-title", title, "-e", "sh", "-c", "stty -echo -icanon; cat > " + out});
         const auto target = m_desktop.waitForWindow("^" + title + "$");
         QVERIFY(target);
         QVERIFY(startPill());
+        closeSettingsProcesses();  // as the user would, before dictating
         QVERIFY(m_desktop.focusWindow(target));
         press("ctrl+space");
         QTest::qWait(300);
         speak();
         press("ctrl+space");
-        QVERIFY2(test::waitUntil([&] { return !readFile(out).trimmed().isEmpty(); }, 30s), qPrintable(diagnostics()));
+        // No recogniser runs here: the stand-in describes the audio it received.
+        QVERIFY2(test::waitUntil([&] { return readFile(out).contains("dictation of"); }, 30s),
+                 qPrintable(readFile(out) + diagnostics()));
         QVERIFY(test::waitUntil([&] { return readFile(dataFolder() + "/timings.csv").count('\n') == 1; }));
     }
 
@@ -134,6 +151,7 @@ private slots:
         const auto target = m_desktop.waitForWindow("Mousepad");
         QVERIFY(target);
         QVERIFY(startPill());
+        closeSettingsProcesses();  // as the user would, before dictating
         QVERIFY(m_desktop.focusWindow(target));
         press("ctrl+space");
         QTest::qWait(300);
@@ -142,23 +160,27 @@ private slots:
         QVERIFY2(test::waitUntil([&] { return readFile(dataFolder() + "/timings.csv").count('\n') == 1; }, 30s),
                  qPrintable(diagnostics()));
         QByteArray copied;
-        QVERIFY(test::waitUntil([&] {
+        QVERIFY2(test::waitUntil([&] {
             m_desktop.focusWindow(target);
             press("ctrl+a");
             press("ctrl+c");
             copied = m_desktop.run("xclip", {"-o", "-selection", "clipboard"}).trimmed();
-            return !copied.isEmpty();
-        }, 15s));
+            return copied.contains("dictation of");
+        }, 15s), copied.constData());
     }
 
     // A second start opens the settings window and leaves one pill.
     void secondStart() {
         writeConfig(R"({"environment": "local"})");
-        QVERIFY(startPill());
+        QProcess* first = startPill();
+        QVERIFY(first);
+        closeSettingsProcesses();
         QProcess* second = launch(program, {}, pillEnvironment());
         QVERIFY(second->waitForFinished(10000));
         QCOMPARE(second->exitCode(), 0);
-        QCOMPARE(windowCount("^orvane dictation$"), 1);
+        QVERIFY(m_desktop.waitForWindow(settingsTitle, 10000));
+        QCOMPARE(windowCount(settingsTitle), 1);
+        QCOMPARE(first->state(), QProcess::Running);
     }
 
     // Three short dictations, nothing inserted or filed.

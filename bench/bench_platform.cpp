@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 
@@ -130,25 +131,33 @@ int main(int argc, char** argv) {
         std::printf("shortcut press to handler: median %.2f ms over %zu presses\n", median(delays), delays.size());
     }
 
-    // Microphone start to first chunk.
+    // Microphone start to first chunk, and how much of a 3 s recording arrives, over
+    // recordings spaced as a user's are (2 s apart).
     {
-        std::vector<double> starts;
+        std::vector<double> starts, captured;
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer t;
             t.start();
             double first = -1;
+            std::size_t bytes = 0;
             test::await(platform.recorder->start(
-                "", [&](std::span<const std::uint8_t>) {
+                "", [&](std::span<const std::uint8_t> chunk) {
                     if (first < 0) first = t.nsecsElapsed() / 1e6;
+                    bytes += chunk.size();
                 },
                 [](const std::string&) {}));
-            test::waitUntil([&] { return first >= 0; }, std::chrono::seconds(5));
+            QTest::qWait(3000);
+            const double recordedMs = t.nsecsElapsed() / 1e6;
             test::await(platform.recorder->stop());
             if (first >= 0) starts.push_back(first);
+            captured.push_back(100.0 * double(bytes) / 32.0 / recordedMs);
+            std::printf("  recording %d: first chunk %.1f ms, %.0f%% of the audio\n", i + 1, first, captured.back());
+            QTest::qWait(2000);
         }
-        std::printf("microphone start to first chunk: median %.1f ms (%zu starts; min %.1f, max %.1f)\n",
+        std::printf("microphone start to first chunk: median %.1f ms (%zu starts; min %.1f, max %.1f); "
+                    "audio captured: median %.0f%%\n",
                     median(starts), starts.size(), *std::min_element(starts.begin(), starts.end()),
-                    *std::max_element(starts.begin(), starts.end()));
+                    *std::max_element(starts.begin(), starts.end()), median(captured));
     }
     return 0;
 }

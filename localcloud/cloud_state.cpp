@@ -109,6 +109,21 @@ std::optional<std::string> CloudState::uidForIdToken(const std::string& token) c
     return it->second.first;
 }
 
+std::string CloudState::issueSpeechToken(long long seconds) {
+    auto token = "speech-" + randomToken(18);
+    const auto now = epochNow();
+    for (auto it = m_speechTokens.begin(); it != m_speechTokens.end();)
+        it = it->second < now ? m_speechTokens.erase(it) : std::next(it);
+    m_speechTokens[token] = now + seconds;
+    save();
+    return token;
+}
+
+bool CloudState::speechTokenValid(const std::string& token) const {
+    auto it = m_speechTokens.find(token);
+    return it != m_speechTokens.end() && epochNow() < it->second;
+}
+
 const Json* CloudState::document(const std::string& name) const {
     auto it = m_documents.find(name);
     return it == m_documents.end() ? nullptr : &it->second;
@@ -229,6 +244,7 @@ void CloudState::load() {
     for (const auto& [k, v] : member("refreshTokens").items()) m_refreshTokens[k] = v;
     for (const auto& [k, v] : member("idTokens").items())
         m_idTokens[k] = {v[0].get<std::string>(), v[1].get<long long>()};
+    for (const auto& [k, v] : member("speechTokens").items()) m_speechTokens[k] = v.get<long long>();
     for (const auto& [k, v] : member("documents").items()) m_documents[k] = v;
     for (const auto& [k, v] : member("objects").items()) m_objects[k] = v;
     for (const auto& [k, v] : member("uploads").items())
@@ -248,6 +264,7 @@ void CloudState::save() const {
     Json ids = Json::object();
     for (auto& [k, v] : m_idTokens) ids[k] = Json::array({v.first, v.second});
     j["idTokens"] = ids;
+    j["speechTokens"] = Json(m_speechTokens);
     j["documents"] = Json(m_documents);
     j["objects"] = Json(m_objects);
     Json uploads = Json::object();

@@ -44,6 +44,9 @@ public:
     std::string issueIdToken(const std::string& uid, long long seconds);
     // The user of a valid (unexpired) ID token.
     std::optional<std::string> uidForIdToken(const std::string& token) const;
+    // Tokens of the speech service (kept across restarts, as the real service's are).
+    std::string issueSpeechToken(long long seconds);
+    bool speechTokenValid(const std::string& token) const;
 
     // --- documents, by full resource name ("projects/P/databases/(default)/documents/...")
     const Json* document(const std::string& name) const;
@@ -85,6 +88,7 @@ private:
     std::map<std::string, User> m_users;                    // by uid
     std::map<std::string, std::string> m_refreshTokens;     // token -> uid
     std::map<std::string, std::pair<std::string, long long>> m_idTokens;  // token -> uid, expiry (epoch s)
+    std::map<std::string, long long> m_speechTokens;                       // token -> expiry (epoch s)
     std::map<std::string, Json> m_documents;                // name -> document
     std::map<std::string, Json> m_objects;                  // bucket/name -> metadata
     std::map<std::string, UploadTicket> m_uploads;

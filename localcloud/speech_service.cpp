@@ -21,11 +21,6 @@ namespace orvane::localcloud {
 
 namespace {
 
-std::map<const StandIn*, std::map<std::string, qint64>>& tokens() {
-    static std::map<const StandIn*, std::map<std::string, qint64>> all;  // token -> expiry (ms since epoch)
-    return all;
-}
-
 std::string boundaryOf(const std::string& contentType) {
     const auto at = contentType.find("boundary=");
     if (at == std::string::npos) return {};
@@ -154,17 +149,9 @@ private:
 
 }  // namespace
 
-std::string issueSpeechToken(StandIn& standIn, int seconds) {
-    auto token = "speech-" + CloudState::randomToken(18);
-    tokens()[&standIn][token] = QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000;
-    return token;
-}
+std::string issueSpeechToken(StandIn& standIn, int seconds) { return standIn.state.issueSpeechToken(seconds); }
 
-bool speechTokenValid(const StandIn& standIn, const std::string& token) {
-    const auto& issued = tokens()[&standIn];
-    const auto it = issued.find(token);
-    return it != issued.end() && QDateTime::currentMSecsSinceEpoch() < it->second;
-}
+bool speechTokenValid(const StandIn& standIn, const std::string& token) { return standIn.state.speechTokenValid(token); }
 
 void installSpeechService(StandIn& s) {
     s.router.addStreaming("POST", "/v1/transcribe/live", [&s](HttpServerRequest& head, std::shared_ptr<Responder> r) {

@@ -1,20 +1,22 @@
 // The real program on the headless desktop against the local stand-in cloud: the shortcut
 // pressed with xdotool, speech played into the virtual microphone, text arriving in real
-// applications.
+// applications; failures of the network and of the account on the way.
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QProcess>
 #include <QtTest>
 
+#include "platform/x11/x11_hotkey_service.h"
 #include "support/desktop.h"
 #include "support/local_cloud.h"
+#include "support/pill_process.h"
 #include "support/test_support.h"
 
 using namespace orvane;
 using namespace std::chrono_literals;
+using Json = test::LocalCloud::Json;
 
 namespace {
 
@@ -23,8 +25,8 @@ QString readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-const QString program = QStringLiteral(ORVANE_BINARY_DIR "/runner/orvane_desktop");
-const QString settingsTitle = QStringLiteral("^orvane$");  // the pill is "orvane dictation"
+// No recogniser runs here: the stand-in answers with a description of the audio it got.
+constexpr const char* described = "dictation of";
 
 }  // namespace
 
@@ -36,66 +38,58 @@ public:
 private:
     test::HeadlessDesktop& m_desktop;
     std::unique_ptr<test::LocalCloud> m_cloud;
-    std::unique_ptr<QTemporaryDir> m_appData;
-    std::vector<QPointer<QProcess>> m_started;
+    std::unique_ptr<test::PillProcess> m_pill;
+    std::vector<QProcess*> m_targets;
     QString m_speech;
     int m_serial = 0;
 
-    QString dataFolder() const { return m_appData->path() + "/orvane_desktop"; }
-
-    void writeConfig(const QByteArray& json) {
-        QDir().mkpath(dataFolder());
-        QFile f(dataFolder() + "/config.json");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(json);
+    QProcess* launchTarget(const QString& program, const QStringList& args) {
+        m_targets.push_back(m_desktop.launch(program, args));
+        return m_targets.back();
     }
 
-    // What the pill needs besides the desktop: its data folder, the stand-in's addresses
-    // (the fixture put them in this process's environment) and a local user.
-    QProcessEnvironment pillEnvironment() const {
-        QProcessEnvironment env;
-        const QProcessEnvironment here = QProcessEnvironment::systemEnvironment();
-        for (const QString& key : here.keys())
-            if (key.startsWith("ORVANE_") || key.startsWith("FIREBASE_") || key == "FIRESTORE_EMULATOR_HOST")
-                env.insert(key, here.value(key));
-        env.insert("APPDATA", m_appData->path());
-        env.insert("ORVANE_LOCAL_USER", "e2e@orvane.test:e2e-secret");
-        return env;
-    }
-
-    int windowCount(const QString& name) {
-        const QByteArray out = m_desktop.run("xdotool", {"search", "--onlyvisible", "--name", name}).trimmed();
-        return out.isEmpty() ? 0 : int(out.split('\n').size());
-    }
-
-    QProcess* launch(const QString& path, const QStringList& args, const QProcessEnvironment& env = {}) {
-        QProcess* p = m_desktop.launch(path, args, env);
-        m_started.emplace_back(p);
-        return p;
-    }
-
-    // Starts the pill and waits until it is idle: it opens the settings window then.
-    QProcess* startPill(const QStringList& args = {}) {
-        QProcess* pill = launch(program, args, pillEnvironment());
-        if (!args.contains("--selftest") && !m_desktop.waitForWindow(settingsTitle, 20000)) return nullptr;
-        return pill;
-    }
-
-    // The settings process is started by the pill, not by the test: found by its window.
-    void closeSettingsProcesses() {
-        const QByteArray out = m_desktop.run("xdotool", {"search", "--name", settingsTitle}).trimmed();
-        for (const QByteArray& window : out.split('\n')) {
-            if (window.isEmpty()) continue;
-            const QByteArray pid = m_desktop.run("xdotool", {"getwindowpid", QString::fromLatin1(window)}).trimmed();
-            if (!pid.isEmpty()) QProcess::execute("kill", {QString::fromLatin1(pid)});
-        }
-        test::waitUntil([&] { return windowCount(settingsTitle) == 0; }, 5s);
-    }
-
-    void press(const QString& keys) { m_desktop.run("xdotool", {"key", keys}); }
     void speak() { m_desktop.run("paplay", {"-d", "mic_in", m_speech}); }
 
-    QString diagnostics() { return readFile(dataFolder() + "/journal.txt") + readFile(dataFolder() + "/timings.csv"); }
+    // Shortcut, speech, shortcut.
+    void dictate(int utterances = 1) {
+        m_pill->press("ctrl+space");
+        QTest::qWait(300);
+        for (int i = 0; i < utterances; ++i) speak();
+        m_pill->press("ctrl+space");
+    }
+
+    unsigned long openMousepad() {
+        QDir(m_desktop.environment().value("XDG_DATA_HOME") + "/Mousepad").removeRecursively();
+        launchTarget("mousepad", {"--disable-server"});
+        return m_desktop.waitForWindow("Mousepad");
+    }
+
+    // The editor's whole text, read back through the clipboard.
+    QByteArray mousepadText(unsigned long window) {
+        m_desktop.focusWindow(window);
+        m_pill->press("ctrl+a");
+        m_pill->press("ctrl+c");
+        return m_desktop.run("xclip", {"-o", "-selection", "clipboard"}).trimmed();
+    }
+
+    bool mousepadShowsDictation(unsigned long window, std::chrono::milliseconds wait = 20s) {
+        return test::waitUntil([&] { return mousepadText(window).contains(described); }, wait);
+    }
+
+    // The pill started, idle, its settings window closed by the user, `target` in front.
+    bool readyToDictate(unsigned long target) {
+        if (!m_pill->start()) return false;
+        m_pill->closeSettings();
+        return m_desktop.focusWindow(target);
+    }
+
+    // The audio bytes of every live transcription the stand-in received.
+    std::vector<long long> speechUploads() {
+        std::vector<long long> sizes;
+        for (const Json& r : m_cloud->requests("/v1/transcribe/live"))
+            sizes.push_back(r.value("size", Json(0)).get<long long>());
+        return sizes;
+    }
 
 private slots:
     void initTestCase() {
@@ -106,92 +100,167 @@ private slots:
 
     void init() {
         m_cloud = std::make_unique<test::LocalCloud>();
-        m_appData = std::make_unique<QTemporaryDir>();
+        m_pill = std::make_unique<test::PillProcess>(m_desktop);
+        m_pill->writeConfig(R"({"environment": "local", "ui_language": "en"})");
     }
 
     void cleanup() {
-        for (const QPointer<QProcess>& p : m_started) {
-            if (!p || p->state() == QProcess::NotRunning) continue;
+        m_pill.reset();
+        for (QProcess* p : m_targets) {
+            if (p->state() == QProcess::NotRunning) continue;
             p->terminate();
             if (!p->waitForFinished(3000)) p->kill();
         }
-        m_started.clear();
-        closeSettingsProcesses();
+        m_targets.clear();
         m_cloud.reset();
-        m_appData.reset();
     }
 
-    // Shortcut, speech, shortcut: the text is typed into xterm.
+    // Typed into xterm.
     void dictateIntoXterm() {
-        writeConfig(R"({"environment": "local", "insert_mode": "type", "ui_language": "en"})");
+        m_pill->writeConfig(R"({"environment": "local", "insert_mode": "type", "ui_language": "en"})");
         const QString out = m_desktop.stateDir() + QString("/xterm-%1.txt").arg(++m_serial);
         const QString title = QString("xterm-e2e-%1").arg(m_serial);
         // Not canonical: cat passes on what is typed without waiting for a line end.
-        launch("xterm", {"-u8", "-title", title, "-e", "sh", "-c", "stty -echo -icanon; cat > " + out});
+        launchTarget("xterm", {"-u8", "-title", title, "-e", "sh", "-c", "stty -echo -icanon; cat > " + out});
         const auto target = m_desktop.waitForWindow("^" + title + "$");
         QVERIFY(target);
-        QVERIFY(startPill());
-        closeSettingsProcesses();  // as the user would, before dictating
-        QVERIFY(m_desktop.focusWindow(target));
-        press("ctrl+space");
-        QTest::qWait(300);
-        speak();
-        press("ctrl+space");
-        // No recogniser runs here: the stand-in describes the audio it received.
-        QVERIFY2(test::waitUntil([&] { return readFile(out).contains("dictation of"); }, 30s),
-                 qPrintable(readFile(out) + diagnostics()));
-        QVERIFY(test::waitUntil([&] { return readFile(dataFolder() + "/timings.csv").count('\n') == 1; }));
+        QVERIFY(readyToDictate(target));
+        dictate();
+        QVERIFY2(test::waitUntil([&] { return readFile(out).contains(described); }, 30s),
+                 qPrintable(readFile(out) + m_pill->journalAndTimings()));
+        QCOMPARE(m_pill->waitForTimings(1, 5s).size(), 1);
     }
 
-    // The same into the GTK editor by pasting; the text is read back through the clipboard.
+    // Pasted into the GTK editor.
     void dictateIntoMousepad() {
-        writeConfig(R"({"environment": "local", "ui_language": "en"})");
-        QDir(m_desktop.environment().value("XDG_DATA_HOME") + "/Mousepad").removeRecursively();
-        launch("mousepad", {"--disable-server"});
-        const auto target = m_desktop.waitForWindow("Mousepad");
+        const auto target = openMousepad();
         QVERIFY(target);
-        QVERIFY(startPill());
-        closeSettingsProcesses();  // as the user would, before dictating
-        QVERIFY(m_desktop.focusWindow(target));
-        press("ctrl+space");
+        QVERIFY(readyToDictate(target));
+        dictate();
+        QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(mousepadShowsDictation(target));
+    }
+
+    // A button in front: the text waits; paste-last puts it into the field clicked later.
+    void readyThenPasteLast() {
+        const QString out = m_desktop.stateDir() + QString("/target-%1.txt").arg(++m_serial);
+        const QString title = QString("target-e2e-%1").arg(m_serial);
+        launchTarget(ORVANE_QT_TARGET, {"--title", title, "--out", out, "--focus", "button"});
+        const auto target = m_desktop.waitForWindow("^" + title + "$");
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        dictate();
+        QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
+        QTest::qWait(500);
+        QVERIFY(readFile(out).isEmpty());
+        // Into the text area, then paste-last.
+        m_desktop.run("xdotool", {"mousemove", "--window", QString::number(target), "60", "60", "click", "1"});
+        m_pill->press("ctrl+alt+x");
+        QVERIFY2(test::waitUntil([&] { return readFile(out).contains(described); }, 10s), qPrintable(readFile(out)));
+    }
+
+    // The stand-in vanishes mid-dictation: the dictation is kept; once it is back, the
+    // shortcut sends the kept audio and the text arrives.
+    void keptAfterDroppedNetwork() {
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        m_pill->press("ctrl+space");
         QTest::qWait(300);
         speak();
-        press("ctrl+space");
-        QVERIFY2(test::waitUntil([&] { return readFile(dataFolder() + "/timings.csv").count('\n') == 1; }, 30s),
-                 qPrintable(diagnostics()));
-        QByteArray copied;
-        QVERIFY2(test::waitUntil([&] {
-            m_desktop.focusWindow(target);
-            press("ctrl+a");
-            press("ctrl+c");
-            copied = m_desktop.run("xclip", {"-o", "-selection", "clipboard"}).trimmed();
-            return copied.contains("dictation of");
-        }, 15s), copied.constData());
+        m_cloud->stop();
+        speak();
+        QVERIFY2(test::waitUntil([&] { return readFile(m_pill->dataFile("journal.txt")).contains("ERREUR"); }, 20s),
+                 qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(QFile::exists(m_pill->dataFile("kept.pcm")));
+        m_cloud->restart();
+        QTest::qWait(3500);  // the network watch notices within one 3 s round
+        m_desktop.focusWindow(target);
+        m_pill->press("ctrl+space");
+        QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(mousepadShowsDictation(target));
+        QVERIFY(!QFile::exists(m_pill->dataFile("kept.pcm")));
+        // One upload since the restart, with the whole kept audio (nothing had been transcribed).
+        const auto uploads = speechUploads();
+        QCOMPARE(uploads.size(), std::size_t(1));
+        QVERIFY2(uploads[0] >= 32000, qPrintable(QString::number(uploads[0])));
+    }
+
+    // A kept dictation outlives the program.
+    void keptAcrossRestart() {
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        m_cloud->fault(Json{{"path", "/v1/transcribe/live"}, {"status", 503}, {"body", "{}"}});
+        dictate(2);
+        QVERIFY(test::waitUntil([&] { return QFile::exists(m_pill->dataFile("kept.json")); }, 20s));
+        m_pill->stopAll();
+        m_cloud->clearFaults();
+        QVERIFY(readyToDictate(target));
+        m_pill->press("ctrl+space");
+        QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(mousepadShowsDictation(target));
+        QVERIFY(!QFile::exists(m_pill->dataFile("kept.json")));
+    }
+
+    // A 401 from the backend signs the user out; the shortcut then opens the settings window.
+    void unauthorisedSignsOut() {
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        QVERIFY(QFile::exists(m_pill->dataFile("session.json")));
+        m_cloud->fault(Json{{"path", m_cloud->functionPath("desktopFormat")}, {"status", 401},
+                            {"body", R"({"error": {"status": "UNAUTHENTICATED", "message": "expired"}})"}});
+        dictate();
+        QVERIFY2(test::waitUntil([&] { return !QFile::exists(m_pill->dataFile("session.json")); }, 20s),
+                 qPrintable(m_pill->journalAndTimings()));
+        m_pill->press("ctrl+space");
+        QVERIFY(m_desktop.waitForWindow(test::PillProcess::settingsTitle, 10000));
+    }
+
+    // A new shortcut saved by the settings process works within 3 s.
+    void followsConfigurationChange() {
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        QTest::qWait(1100);  // a modification time of its own
+        m_pill->writeConfig(R"({"environment": "local", "ui_language": "en", "hotkey": "ctrl+alt+d"})");
+        QTest::qWait(3000);
+        m_pill->press("ctrl+alt+d");
+        speak();
+        m_pill->press("ctrl+alt+d");
+        QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
+    }
+
+    // Another program holds the shortcut: the pill stays up but does not reach idle.
+    void shortcutHeldByAnotherClient() {
+        X11HotkeyService other;
+        QVERIFY(other.registerHotkey(mod::control, ' ', [] {}));
+        QVERIFY(!m_pill->start());
+        QCOMPARE(m_pill->windowCount(test::PillProcess::pillTitle), 1);
+        other.unregisterAll();
     }
 
     // A second start opens the settings window and leaves one pill.
     void secondStart() {
-        writeConfig(R"({"environment": "local"})");
-        QProcess* first = startPill();
+        QProcess* first = m_pill->start();
         QVERIFY(first);
-        closeSettingsProcesses();
-        QProcess* second = launch(program, {}, pillEnvironment());
+        m_pill->closeSettings();
+        QProcess* second = m_pill->launchAgain();
         QVERIFY(second->waitForFinished(10000));
         QCOMPARE(second->exitCode(), 0);
-        QVERIFY(m_desktop.waitForWindow(settingsTitle, 10000));
-        QCOMPARE(windowCount(settingsTitle), 1);
+        QVERIFY(m_desktop.waitForWindow(test::PillProcess::settingsTitle, 10000));
+        QCOMPARE(m_pill->windowCount(test::PillProcess::settingsTitle), 1);
         QCOMPARE(first->state(), QProcess::Running);
     }
 
     // Three short dictations, nothing inserted or filed.
     void selfTest() {
-        writeConfig(R"({"environment": "local"})");
-        startPill({"--selftest"});
-        QVERIFY2(test::waitUntil([&] { return readFile(dataFolder() + "/timings.csv").count('\n') == 3; }, 40s),
-                 qPrintable(diagnostics()));
-        for (const QString& line : readFile(dataFolder() + "/timings.csv").split('\n', Qt::SkipEmptyParts))
-            QCOMPARE(line.split(';').value(11), QString());
-        QVERIFY(QDir(dataFolder() + "/outbox").isEmpty());
+        m_pill->start({"--selftest"});
+        const QStringList lines = m_pill->waitForTimings(3, 40s);
+        QVERIFY2(lines.size() == 3, qPrintable(m_pill->journalAndTimings()));
+        for (const QString& line : lines) QCOMPARE(line.split(';').value(11), QString());
+        QVERIFY(QDir(m_pill->dataFile("outbox")).isEmpty());
     }
 };
 

@@ -1,0 +1,97 @@
+#include "support/pill_process.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "support/test_support.h"
+
+namespace orvane::test {
+
+namespace {
+
+const QString program = QStringLiteral(ORVANE_BINARY_DIR "/runner/orvane_desktop");
+
+QString readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
+PillProcess::PillProcess(HeadlessDesktop& desktop) : m_desktop(desktop) {}
+
+PillProcess::~PillProcess() { stopAll(); }
+
+QString PillProcess::dataFolder() const { return m_appData.path() + "/orvane_desktop"; }
+
+void PillProcess::writeConfig(const QByteArray& json) {
+    QDir().mkpath(dataFolder());
+    QFile f(dataFile("config.json"));
+    if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write config.json");
+    f.write(json);
+}
+
+QProcessEnvironment PillProcess::environment() const {
+    QProcessEnvironment env;
+    const QProcessEnvironment here = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : here.keys())
+        if (key.startsWith("ORVANE_") || key.startsWith("FIREBASE_") || key == "FIRESTORE_EMULATOR_HOST")
+            env.insert(key, here.value(key));
+    env.insert("APPDATA", m_appData.path());
+    env.insert("ORVANE_LOCAL_USER", "e2e@orvane.test:e2e-secret");
+    return env;
+}
+
+QProcess* PillProcess::launchAgain(const QStringList& args) {
+    QProcess* p = m_desktop.launch(program, args, environment());
+    m_started.push_back(p);
+    return p;
+}
+
+QProcess* PillProcess::start(const QStringList& args) {
+    QProcess* pill = launchAgain(args);
+    if (!args.contains("--selftest") && !m_desktop.waitForWindow(settingsTitle, 20000)) return nullptr;
+    return pill;
+}
+
+void PillProcess::closeSettings() {
+    const QByteArray out = m_desktop.run("xdotool", {"search", "--name", settingsTitle}).trimmed();
+    for (const QByteArray& window : out.split('\n')) {
+        if (window.isEmpty()) continue;
+        const QByteArray pid = m_desktop.run("xdotool", {"getwindowpid", QString::fromLatin1(window)}).trimmed();
+        if (!pid.isEmpty()) QProcess::execute("kill", {QString::fromLatin1(pid)});
+    }
+    waitUntil([&] { return windowCount(settingsTitle) == 0; }, std::chrono::seconds(5));
+}
+
+void PillProcess::stopAll() {
+    for (QProcess* p : m_started) {
+        if (p->state() == QProcess::NotRunning) continue;
+        p->terminate();
+        if (!p->waitForFinished(3000)) p->kill();
+    }
+    m_started.clear();
+    closeSettings();
+}
+
+int PillProcess::windowCount(const QString& pattern) {
+    const QByteArray out = m_desktop.run("xdotool", {"search", "--onlyvisible", "--name", pattern}).trimmed();
+    return out.isEmpty() ? 0 : int(out.split('\n').size());
+}
+
+void PillProcess::press(const QString& keys) { m_desktop.run("xdotool", {"key", keys}); }
+
+QString PillProcess::journalAndTimings() const {
+    return readFile(dataFile("journal.txt")) + readFile(dataFile("timings.csv"));
+}
+
+QStringList PillProcess::waitForTimings(int count, std::chrono::milliseconds wait) {
+    QStringList lines;
+    waitUntil([&] {
+        lines = readFile(dataFile("timings.csv")).split('\n', Qt::SkipEmptyParts);
+        return lines.size() >= count;
+    }, wait);
+    return lines;
+}
+
+}  // namespace orvane::test

@@ -18,6 +18,7 @@ void Control::addFault(const Json& spec) {
     f.method = spec.value("method", "");
     f.path = spec.value("path", "");
     f.times = spec.value("times", -1);
+    f.skip = spec.value("skip", 0);
     f.status = spec.value("status", 0);
     if (spec.contains("body"))
         f.body = spec["body"].is_string() ? spec["body"].get<std::string>() : spec["body"].dump();
@@ -34,6 +35,10 @@ std::optional<Fault> Control::takeFault(const std::string& method, const std::st
     for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
         if (!it->method.empty() && it->method != method) continue;
         if (path.rfind(it->path, 0) != 0) continue;
+        if (it->skip > 0) {
+            --it->skip;
+            return std::nullopt;
+        }
         Fault f = *it;
         if (it->times > 0 && --it->times == 0) m_faults.erase(it);
         return f;

@@ -15,6 +15,7 @@ namespace orvane::localcloud {
 struct Fault {
     std::string method;  // empty: any
     std::string path;    // prefix of the encoded path
+    int skip = 0;        // matching requests let through before it hits
     int times = -1;      // how many requests it hits; -1: all
     int status = 0;      // answer with this status instead of the service (0: let it answer)
     std::string body;    // with `status`

@@ -40,8 +40,8 @@ public:
     // A generic control call; returns the decoded answer (null when not JSON).
     Json control(const std::string& method, const std::string& path, const Json& body = nullptr);
     void reset();
-    // A fault: {path, method?, times?, status?, body?, contentType?, delayMs?, drop?,
-    // dropAfterBytes?}.
+    // A fault: {path, method?, skip?, times?, status?, body?, contentType?, delayMs?, drop?,
+    // dropAfterBytes?}; `skip` matching requests pass before it hits.
     void fault(const Json& spec);
     void clearFaults();
     // Queues a scripted value under `key` (taken in order by the services).

@@ -100,8 +100,10 @@ class TestDictationController : public QObject {
         std::ofstream(AppConfig::file()) << json;
     }
 
+    std::string uid;
+
     void signIn() {
-        cloud->createUser("ada@example.org", "secret12");
+        uid = cloud->createUser("ada@example.org", "secret12");
         Account account(Environment::named("local"), dataFolder(), protector);
         test::await(account.signIn("ada@example.org", "secret12"));
     }
@@ -306,6 +308,49 @@ private slots:
         test::await(pill->_followSettings());
         QCOMPARE(pill->phase(), Phase::error);
         QVERIFY(pill->message().startsWith("Settings: "));
+    }
+
+    // Damaged files at start-up: a configuration that cannot be read stops the start with
+    // its reason; an unreadable session is a signed-out user; an unusable kept dictation
+    // is removed, one with a field of the wrong type is reported and stays.
+    void damagedFilesAtStart_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("keptFilesStay");
+        QTest::newRow("config.json not JSON") << "config.json" << "{\"environment\": \"local\"," << false << true << false;
+        QTest::newRow("config.json wrong type") << "config.json" << R"({"environment": "local", "hotkey": 5})" << false << true << false;
+        QTest::newRow("session.json not JSON") << "session.json" << "{\"refresh_token\"" << true << false << false;
+        QTest::newRow("kept.json not JSON") << "kept.json" << "{\"uid\"" << true << true << false;
+        QTest::newRow("kept.json wrong type") << "kept.json" << R"({"uid": "UID", "bytes": "many", "command": false, "segments": []})"
+                                              << false << true << true;
+    }
+
+    void damagedFilesAtStart() {
+        QFETCH(QString, file);
+        QFETCH(QString, content);
+        QFETCH(bool, started);
+        QFETCH(bool, signedIn);
+        QFETCH(bool, keptFilesStay);
+        signIn();
+        if (file.startsWith("kept")) {
+            std::ofstream(dataFile("kept.pcm"), std::ios::binary) << std::string(64000, '\x01');
+            content.replace("UID", QString::fromStdString(uid));
+        }
+        std::ofstream(dataFile(file.toStdString()), std::ios::binary) << content.toStdString();
+        startPill();
+        QCOMPARE(pill->phase(), started ? Phase::idle : Phase::error);
+        // The language of an unreadable configuration is the default one: the reason is
+        // looked for, not the words around it.
+        if (!started && file == "config.json") QVERIFY2(pill->message().contains(file), qPrintable(pill->message()));
+        if (!started && file == "kept.json") QVERIFY2(pill->message().contains("bytes"), qPrintable(pill->message()));
+        if (file != "config.json") QCOMPARE(pill->account()->signedIn(), signedIn);
+        QVERIFY(!pill->hasKept());
+        if (file.startsWith("kept")) {
+            QCOMPARE(std::filesystem::exists(dataFile("kept.pcm")), keptFilesStay);
+            QCOMPARE(std::filesystem::exists(dataFile("kept.json")), keptFilesStay);
+        }
     }
 
     // Signed out, the shortcut opens the settings process instead of dictating.

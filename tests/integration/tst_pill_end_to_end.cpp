@@ -241,6 +241,33 @@ private slots:
         other.unregisterAll();
     }
 
+    // A misheard word selected in another program, the correction shortcut, the right
+    // spelling typed in the correction window: the word is replaced and taught.
+    void correctionOfASelectedWord() {
+        const QString out = m_desktop.stateDir() + QString("/target-%1.txt").arg(++m_serial);
+        const QString title = QString("target-e2e-%1").arg(m_serial);
+        launchTarget(ORVANE_QT_TARGET, {"--title", title, "--out", out});
+        const auto target = m_desktop.waitForWindow("^" + title + "$");
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        m_desktop.run("xdotool", {"type", "--delay", "20", "the helo"});
+        QVERIFY(test::waitUntil([&] { return readFile(out) == "the helo"; }));
+        m_pill->press("ctrl+shift+Left");
+        m_pill->press("ctrl+alt+l");
+        const auto correction = m_desktop.waitForWindow("correction$", 15000);
+        QVERIFY2(correction, qPrintable(m_pill->journalAndTimings()));
+        m_desktop.focusWindow(correction);
+        m_desktop.run("xdotool", {"type", "--delay", "20", "hello"});
+        m_pill->press("Return");
+        QVERIFY2(test::waitUntil([&] { return readFile(out) == "the hello"; }, 15s),
+                 qPrintable(readFile(out) + "\n" + m_pill->journalAndTimings()));
+        QVERIFY(m_pill->journalAndTimings().contains("CORRECTION : sélection de 4 caractère(s)"));
+        bool taught = false;
+        for (const Json& r : m_cloud->requests())
+            taught = taught || (r.value("method", "") == "PATCH" && r.value("body", "").find("hello") != std::string::npos);
+        QVERIFY(taught);
+    }
+
     // A second start opens the settings window and leaves one pill.
     void secondStart() {
         QProcess* first = m_pill->start();

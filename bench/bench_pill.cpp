@@ -1,8 +1,11 @@
-// Figures of the pill process, side by side: stop to delivered text (client overhead),
-// start of a dictation to its first audio chunk, pill start to idle, resident memory idle
-// and after a 600 s dictation, CPU while recording. The platform is the recording fakes
-// (the audio is fed in real time where time matters), the speech service answers at once,
-// the backend is the local stand-in on loopback. Argument: number of dictations (default 20).
+// Figures of the pill process, side by side, measured twice:
+// - the real program on the headless desktop against the local stand-in cloud, typing into
+//   a real editor: shortcut to first audio chunk, stop to text in the editor (with and
+//   without the stand-in's own time), start to idle, resident memory, CPU while recording;
+// - the controller alone with the recording fakes (the audio fed in real time where time
+//   matters; the speech service answers at once; the backend is the stand-in on loopback):
+//   its own share of stop to text, and memory over a 600 s dictation fed at once.
+// Argument: number of dictations (default 20).
 
 #include <sys/resource.h>
 
@@ -14,6 +17,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <malloc.h>
+#include <unistd.h>
 #include <vector>
 
 #include "cloud/account.h"
@@ -23,7 +29,9 @@
 #include "pill/panel_launcher.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "support/desktop.h"
 #include "support/local_cloud.h"
+#include "support/pill_process.h"
 #include "support/temp_data_folder.h"
 #include "support/test_support.h"
 
@@ -84,13 +92,98 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
 }
 
+// Resident memory and CPU time of another process, from /proc.
+double residentMbOf(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+double cpuMsOf(qint64 pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream fields(all.substr(all.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(field);
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The real program, as a user runs it.
+void realProgram(test::HeadlessDesktop& desktop, int runs) {
+    test::PillProcess pill(desktop);
+    pill.writeConfig(R"({"environment": "local", "ui_language": "en"})");
+    desktop.launch("mousepad", {"--disable-server"});
+    const auto editor = desktop.waitForWindow("Mousepad");
+    QElapsedTimer clock;
+    clock.start();
+    QProcess* process = pill.launchAgain();
+    desktop.waitForWindow(test::PillProcess::pillTitle, 20000);
+    const double shownMs = double(clock.elapsed());
+    if (!desktop.waitForWindow(test::PillProcess::settingsTitle, 20000)) {
+        std::printf("real program: did not reach idle\n%s\n", qPrintable(pill.journalAndTimings()));
+        return;
+    }
+    const double idleMs = double(clock.elapsed());
+    pill.closeSettings();
+    desktop.focusWindow(editor);
+    spin(1000ms);
+    const double rssIdle = residentMbOf(process->processId());
+
+    std::vector<double> total, overhead, firstChunk;
+    for (int i = 0; i < runs; ++i) {
+        pill.press("ctrl+space");
+        spin(1500ms);
+        pill.press("ctrl+space");
+        const QStringList lines = pill.waitForTimings(i + 1, 30s);
+        if (lines.size() < i + 1) {
+            std::printf("real program: dictation %d did not arrive\n%s\n", i + 1, qPrintable(pill.journalAndTimings()));
+            return;
+        }
+        const QStringList f = lines.back().split(';');
+        total.push_back(f[7].toDouble());
+        overhead.push_back(f[7].toDouble() - f[5].toDouble() - f[6].toDouble());
+        firstChunk.push_back(f[9].toDouble());
+        spin(300ms);
+    }
+    const double rssAfter = residentMbOf(process->processId());
+
+    pill.press("ctrl+space");
+    spin(500ms);
+    const double cpuBefore = cpuMsOf(process->processId());
+    QElapsedTimer wall;
+    wall.start();
+    spin(10000ms);
+    const double cpuShare = (cpuMsOf(process->processId()) - cpuBefore) / double(wall.elapsed()) * 100.0;
+    pill.press("ctrl+space");
+    pill.waitForTimings(runs + 1, 30s);
+
+    std::printf("real program on the headless desktop (%d dictations of 1.5 s pasted into mousepad)\n", runs);
+    std::printf("  shortcut to first audio chunk  p50 %7.1f ms   p90 %7.1f ms   (target < 100 ms)\n",
+                percentile(firstChunk, 0.5), percentile(firstChunk, 0.9));
+    std::printf("  stop to text in the editor     p50 %7.1f ms   p90 %7.1f ms   (all of it)\n",
+                percentile(total, 0.5), percentile(total, 0.9));
+    std::printf("    minus transcription and formatting on the stand-in: p50 %5.1f ms   p90 %5.1f ms   (target p50 < 50 ms)\n",
+                percentile(overhead, 0.5), percentile(overhead, 0.9));
+    std::printf("  start to pill shown %.0f ms, to idle (settings window opened) %.0f ms   (polled every 50 ms)\n",
+                shownMs, idleMs);
+    std::printf("  resident memory idle %.1f MB, after %d dictations %.1f MB\n", rssIdle, runs, rssAfter);
+    std::printf("  CPU while recording %.2f %% of one core   (target < 3 %%)\n", cpuShare);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    test::HeadlessDesktop desktop;
+    // This process only drives: its own windows stay off any screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    test::TempDataFolder folder;
     test::LocalCloud cloud;
+    realProgram(desktop, runs);
+    test::TempDataFolder folder;
     std::filesystem::create_directories(dataFolder());
     std::ofstream(dataFile("config.json")) << R"({"environment": "local"})";
     auto protector = std::make_shared<FakeSecretProtector>();
@@ -118,11 +211,10 @@ int main(int argc, char** argv) {
 
     // Stop to delivered text, and start to first chunk (the fake stream delivers as soon as
     // it is asked: this is the controller's own share).
-    std::vector<double> stopToText, startToChunk;
+    std::vector<double> stopToText;
     for (int i = 0; i < runs; ++i) {
         test::await(pill._toggle());
         fakes.recorder->deliver(tone(100));
-        startToChunk.push_back(double(pill.micStartMs().value_or(-1)));
         for (int c = 0; c < 9; ++c) fakes.recorder->deliver(tone(100));
         QElapsedTimer stop;
         stop.start();
@@ -149,17 +241,18 @@ int main(int argc, char** argv) {
     for (int c = 0; c < 6000; ++c) fakes.recorder->deliver(chunk);
     const double rssRecording = residentMb();
     test::await(pill._toggle());
-    spin(500ms);
+    spin(3000ms);
     const double rssAfter = residentMb();
+    malloc_trim(0);
+    const double rssTrimmed = residentMb();
 
-    std::printf("pill figures (%d dictations; fakes for the platform, stand-in backend on loopback)\n", runs);
+    std::printf("controller alone (%d dictations; fakes for the platform, stand-in backend on loopback)\n", runs);
     std::printf("  stop to text delivered      p50 %7.1f ms   p90 %7.1f ms   (includes one desktopFormat on loopback)\n",
                 percentile(stopToText, 0.5), percentile(stopToText, 0.9));
-    std::printf("  start to first chunk        p50 %7.1f ms   (controller share; the device adds its own)\n",
-                percentile(startToChunk, 0.5));
     std::printf("  pill start to idle              %7.1f ms\n", startMs);
-    std::printf("  resident memory             before %.1f MB, idle %.1f MB, during 600 s dictation %.1f MB, after %.1f MB\n",
-                rssBefore, rssIdle, rssRecording, rssAfter);
+    std::printf("  resident memory             before %.1f MB, idle %.1f MB, during 600 s dictation %.1f MB, after %.1f MB "
+                "(%.1f MB once the allocator returns its free memory)\n",
+                rssBefore, rssIdle, rssRecording, rssAfter, rssTrimmed);
     std::printf("  CPU while recording             %7.2f %% of one core\n", cpuShare);
     return 0;
 }

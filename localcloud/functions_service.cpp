@@ -91,7 +91,9 @@ QString formatText(const Call& c, QString text, const QString& previous, bool co
                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
         text.replace(re, mark);
     }
-    text.replace(QRegularExpression("([.?!:,])(?=[^\\s\\n.?!:,])"), "\\1 ");
+    // A space after a mark that runs into the next word; a decimal point or separator
+    // between two digits stays ("1.6", "2,5").
+    text.replace(QRegularExpression("([.?!:,])(?=[^\\s.?!:,\\d])|(?<!\\d)([.?!:,])(?=\\d)"), "\\1\\2 ");
     text.replace(QRegularExpression("\\n\\s+"), "\n");
     // The user's spellings from every lexicon.
     for (const auto& [language, lexicon] : c.preferenceMap("dictionaries")) {
@@ -111,6 +113,8 @@ QString formatText(const Call& c, QString text, const QString& previous, bool co
         if (text[i].isLetter()) {
             if (sentenceStart) text[i] = text[i].toUpper();
             sentenceStart = false;
+        } else if (text[i] == '.' && i > 0 && i + 1 < text.size() && text[i - 1].isDigit() && text[i + 1].isDigit()) {
+            // a decimal point, not a sentence end
         } else if (text[i] == '.' || text[i] == '?' || text[i] == '!' || text[i] == '\n') {
             sentenceStart = true;
         }

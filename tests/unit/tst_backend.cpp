@@ -193,6 +193,12 @@ private slots:
         QVERIFY(!requests("desktopFormat").back()["headers"].contains("Authorization"));
     }
 
+    // The stand-in's formatter: sentence capitals and spacing, numbers left whole.
+    void formatKeepsNumbersWhole() {
+        auto text = test::await(backend->format("local dictation of 1.6 seconds full stop then 2,5 more", 1600));
+        QCOMPARE(text, std::string("Local dictation of 1.6 seconds. Then 2,5 more"));
+    }
+
     void speechTokenIsSharedAndRenewed() {
         cloud->script("desktopSession.expiresIn", 149);
         cloud->script("desktopSession.expiresIn", 149);

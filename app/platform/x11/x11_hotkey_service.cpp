@@ -85,13 +85,8 @@ void X11HotkeyService::ungrab(unsigned keycode, unsigned xModifiers) {
 
 bool X11HotkeyService::registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress) {
     open();
-    const KeySym ks = keysymFor(virtualKey);
-    const unsigned keycode = ks == NoSymbol ? 0 : XKeysymToKeycode(m_display->get(), ks);
-    if (!keycode) return false;
-    const unsigned xm = xModifiersFor(modifiers);
-    for (const Grab& g : m_grabs)
-        if (g.keycode == keycode && g.modifiers == xm) return false;
-    if (!grab(keycode, xm)) return false;
+    unsigned keycode = 0, xm = 0;
+    if (!grabNew(modifiers, virtualKey, keycode, xm)) return false;
     m_grabs.push_back({keycode, xm, std::move(onPress)});
     // Events may already wait in Xlib's queue, where the socket notifier cannot see them.
     QTimer::singleShot(0, m_notifier.get(), [this] { dispatch(); });
@@ -110,15 +105,20 @@ bool X11HotkeyService::isFree(unsigned modifiers, std::uint16_t virtualKey) {
     } catch (const PlatformError&) {
         return false;
     }
-    const KeySym ks = keysymFor(virtualKey);
-    const unsigned keycode = ks == NoSymbol ? 0 : XKeysymToKeycode(m_display->get(), ks);
-    if (!keycode) return false;
-    const unsigned xm = xModifiersFor(modifiers);
-    for (const Grab& g : m_grabs)
-        if (g.keycode == keycode && g.modifiers == xm) return false;
-    if (!grab(keycode, xm)) return false;
+    unsigned keycode = 0, xm = 0;
+    if (!grabNew(modifiers, virtualKey, keycode, xm)) return false;
     ungrab(keycode, xm);
     return true;
+}
+
+bool X11HotkeyService::grabNew(unsigned modifiers, std::uint16_t virtualKey, unsigned& keycode, unsigned& xm) {
+    const KeySym ks = keysymFor(virtualKey);
+    keycode = ks == NoSymbol ? 0 : XKeysymToKeycode(m_display->get(), ks);
+    if (!keycode) return false;
+    xm = xModifiersFor(modifiers);
+    for (const Grab& g : m_grabs)
+        if (g.keycode == keycode && g.modifiers == xm) return false;
+    return grab(keycode, xm);
 }
 
 void X11HotkeyService::dispatch() {

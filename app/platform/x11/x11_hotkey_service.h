@@ -32,6 +32,9 @@ private:
     };
 
     void open();
+    // Grabs the chord when this service does not hold it yet and no other client does;
+    // gives its keycode and X modifiers.
+    bool grabNew(unsigned modifiers, std::uint16_t virtualKey, unsigned& keycode, unsigned& xm);
     // Grabs all lock variants; on any failure releases those that succeeded.
     bool grab(unsigned keycode, unsigned xModifiers);
     void ungrab(unsigned keycode, unsigned xModifiers);

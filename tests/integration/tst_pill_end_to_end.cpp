@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -172,7 +173,8 @@ private slots:
         speak();
         QVERIFY2(test::waitUntil([&] { return readFile(m_pill->dataFile("journal.txt")).contains("ERREUR"); }, 20s),
                  qPrintable(m_pill->journalAndTimings()));
-        QVERIFY(QFile::exists(m_pill->dataFile("kept.pcm")));
+        // The error is written first, the audio kept once the recorder has stopped.
+        QVERIFY(test::waitUntil([&] { return QFile::exists(m_pill->dataFile("kept.pcm")); }, 5s));
         m_cloud->restart();
         QTest::qWait(3500);  // the network watch notices within one 3 s round
         m_desktop.focusWindow(target);
@@ -184,6 +186,27 @@ private slots:
         const auto uploads = speechUploads();
         QCOMPARE(uploads.size(), std::size_t(1));
         QVERIFY2(uploads[0] >= 32000, qPrintable(QString::number(uploads[0])));
+    }
+
+    // The speech service accepts the audio and never answers: after 70 s the dictation is
+    // kept as after a network failure; the retry, on fresh connections, delivers it.
+    void stalledServiceKeepsTheDictation() {
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        m_cloud->fault(Json{{"path", "/v1/transcribe/live"}, {"times", 1}, {"delayMs", 600000}});
+        dictate(2);
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY2(test::waitUntil([&] { return readFile(m_pill->dataFile("journal.txt")).contains("ERREUR"); }, 90s),
+                 qPrintable(m_pill->journalAndTimings()));
+        QVERIFY2(waited.elapsed() > 60000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY2(test::waitUntil([&] { return QFile::exists(m_pill->dataFile("kept.pcm")); }, 5s),
+                 qPrintable(m_pill->journalAndTimings()));
+        m_desktop.focusWindow(target);
+        m_pill->press("ctrl+space");
+        QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(mousepadShowsDictation(target));
     }
 
     // A kept dictation outlives the program.

@@ -209,6 +209,25 @@ private slots:
         QVERIFY(!std::filesystem::exists(dataFile("timings.csv")));
     }
 
+    // After a network failure the watchdog probes the speech host: nothing changes while it
+    // cannot be reached; once it can, the pill says so and the kept dictation waits.
+    void connectionRestored() {
+        signIn();
+        writeConfig(R"({"environment": "local", "ui_language": "en"})");
+        speech.answers = {{"", std::make_exception_ptr(IoError(IoError::Kind::refused, "down"))}};
+        startPill();
+        dictate(2000);
+        QCOMPARE(pill->message(), QString("No Internet connection. Dictation kept."));
+        cloud->stop();
+        test::await(pill->_watchNetwork());
+        QCOMPARE(pill->message(), QString("No Internet connection. Dictation kept."));
+        cloud->restart();
+        test::await(pill->_watchNetwork());
+        QCOMPARE(pill->phase(), Phase::error);
+        QCOMPARE(pill->message(), QString("Connection restored: Ctrl+Space inserts the dictation."));
+        QVERIFY(pill->hasKept());
+    }
+
     // A 401 signs the user out; the idle pill then offers "Log in".
     void unauthorisedSignsOut() {
         signIn();

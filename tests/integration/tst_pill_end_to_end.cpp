@@ -248,7 +248,7 @@ private slots:
         QVERIFY(readyToDictate(target));
         QTest::qWait(1100);  // a modification time of its own
         m_pill->writeConfig(R"({"environment": "local", "ui_language": "en", "hotkey": "ctrl+alt+d"})");
-        QTest::qWait(3000);
+        QTest::qWait(3300);  // 3 s, and the few milliseconds of the key presses' way
         m_pill->press("ctrl+alt+d");
         speak();
         m_pill->press("ctrl+alt+d");

@@ -372,6 +372,29 @@ private slots:
         }
     }
 
+    // Shortcut presses, audio and cancels in quick succession, none waited for: every
+    // operation re-checks the phase after its waits, so the pill ends at rest, with one
+    // timing line per delivered dictation, and nothing outlives what it refers to.
+    void rapidPresses() {
+        signIn();
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        for (int i = 0; i < 40; ++i) speech.answers.push_back({"words " + std::to_string(i), nullptr});
+        startPill();
+        for (int i = 0; i < 40; ++i) {
+            detach(pill->_toggle());
+            if (fakes->recorder->isRecording()) fakes->recorder->deliver(loudAudio(100));
+            if (i % 5 == 3) detach(pill->_cancel());
+            detach(pill->_toggle());
+            if (i % 7 == 0) QTest::qWait(5);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(pill->_resting(), 10000);
+        const std::size_t delivered = lines(dataFile("timings.csv")).size();
+        QVERIFY(delivered >= 1);
+        QVERIFY(delivered <= speech.received.size());
+        pill.reset();  // with whatever is still pending
+        QTest::qWait(50);
+    }
+
     // Signed out, the shortcut opens the settings process instead of dictating.
     void signedOutOpensSettings() {
         startPill();

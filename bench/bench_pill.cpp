@@ -30,8 +30,10 @@
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_secret_protector.h"
 #include "support/desktop.h"
+#include "support/fake_panel_launcher.h"
 #include "support/local_cloud.h"
 #include "support/pill_process.h"
+#include "support/spoken_audio.h"
 #include "support/temp_data_folder.h"
 #include "support/test_support.h"
 
@@ -48,12 +50,6 @@ struct InstantUpload : LiveUpload {
     }
     void abort() override {}
     void onBroken(std::function<void(std::exception_ptr)>) override {}
-};
-
-struct NoPanels : PanelLauncher {
-    void openSettings() override {}
-    Future<void> runCorrection(const QString&) override { return Future<void>::ready(); }
-    void killCorrection() override {}
 };
 
 double residentMb() {
@@ -76,15 +72,7 @@ void spin(std::chrono::milliseconds ms) {
     loop.exec();
 }
 
-std::vector<std::uint8_t> tone(int ms) {
-    std::vector<std::uint8_t> out(std::size_t(ms) * 32);
-    for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
-        const std::int16_t v = ((i / 36) % 2) ? 6000 : -6000;
-        out[i] = std::uint8_t(v & 0xff);
-        out[i + 1] = std::uint8_t((v >> 8) & 0xff);
-    }
-    return out;
-}
+std::vector<std::uint8_t> tone(int ms) { return test::squareWavePcm(ms, 6000); }
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -194,7 +182,7 @@ int main(int argc, char** argv) {
     }
     FakePlatform fakes;
     fakes.focus->answer = RawFocus{false, 50004, false, std::nullopt, "editor"};
-    NoPanels panels;
+    test::FakePanelLauncher panels;
     auto speech = [](const AppConfig&, SpeechClient::TokenSource) -> DictationSession::Uploads {
         return [] { return Future<std::shared_ptr<LiveUpload>>::ready(std::make_shared<InstantUpload>()); };
     };

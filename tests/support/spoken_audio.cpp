@@ -50,4 +50,14 @@ QByteArray quietPcm(int ms) {
     return pcm;
 }
 
+std::vector<std::uint8_t> squareWavePcm(int ms, std::int16_t amplitude) {
+    std::vector<std::uint8_t> out(std::size_t(ms) * 32);
+    for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
+        const std::int16_t v = ((i / 36) % 2) ? amplitude : std::int16_t(-amplitude);
+        out[i] = std::uint8_t(v & 0xff);
+        out[i + 1] = std::uint8_t((v >> 8) & 0xff);
+    }
+    return out;
+}
+
 }  // namespace orvane::test

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <cstdint>
+#include <vector>
 
 namespace orvane::test {
 
@@ -10,6 +12,8 @@ namespace orvane::test {
 // the exact length asked for; quiet audio is low white noise made by sox, like a room.
 QByteArray spokenPcm(int ms);
 QByteArray quietPcm(int ms);
+// A loud square wave of about 440 Hz, enough to count as speech for the level tracking.
+std::vector<std::uint8_t> squareWavePcm(int ms, std::int16_t amplitude = 8000);
 
 // Feeds `pcm` in chunks of `chunkBytes` to `sink`.
 template <class Sink>

@@ -14,7 +14,9 @@
 #include "pill/panel_launcher.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "support/fake_panel_launcher.h"
 #include "support/local_cloud.h"
+#include "support/spoken_audio.h"
 #include "support/temp_data_folder.h"
 #include "support/test_support.h"
 
@@ -55,24 +57,7 @@ struct FakeSpeech {
     }
 };
 
-// Records what the controller asks of the settings process.
-struct FakePanelLauncher : PanelLauncher {
-    int opened = 0;
-    void openSettings() override { ++opened; }
-    Future<void> runCorrection(const QString&) override { return Future<void>::ready(); }
-    void killCorrection() override {}
-};
-
-// A second of a loud 440 Hz-ish square wave: loud enough to count as speech.
-std::vector<std::uint8_t> loudAudio(int ms) {
-    std::vector<std::uint8_t> out(std::size_t(ms) * 32);
-    for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
-        const std::int16_t v = ((i / 36) % 2) ? 8000 : -8000;
-        out[i] = std::uint8_t(v & 0xff);
-        out[i + 1] = std::uint8_t((v >> 8) & 0xff);
-    }
-    return out;
-}
+std::vector<std::uint8_t> loudAudio(int ms) { return test::squareWavePcm(ms); }
 
 std::vector<std::string> lines(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -91,7 +76,7 @@ class TestDictationController : public QObject {
     std::unique_ptr<FakePlatform> fakes;
     std::shared_ptr<FakeSecretProtector> protector;
     FakeSpeech speech;
-    FakePanelLauncher panels;
+    test::FakePanelLauncher panels;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<DictationController> pill;
 
@@ -133,7 +118,7 @@ private slots:
         fakes = std::make_unique<FakePlatform>();
         protector = std::make_shared<FakeSecretProtector>();
         speech = FakeSpeech();
-        panels = FakePanelLauncher();
+        panels = test::FakePanelLauncher();
         writeConfig(R"({"environment": "local"})");
     }
 

@@ -20,14 +20,24 @@ using namespace orvane;
 
 namespace {
 
-QString readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using orvane::test::readFile;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Ten reads of the focused element of the window in front.
+void reportFocusProbe(Platform& platform, const char* target) {
+    std::vector<double> probes;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer t;
+        t.start();
+        (void)FocusedElement::read(*platform.focus);
+        probes.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("focus probe (%s): median %.1f ms, max %.1f ms\n", target, median(probes),
+                *std::max_element(probes.begin(), probes.end()));
 }
 
 std::vector<KeyEvent> chord(std::vector<std::uint16_t> keys) {
@@ -73,15 +83,7 @@ int main(int argc, char** argv) {
                         text.size() * 1000.0 / std::max<qint64>(1, t.elapsed()), (long long)text.size(),
                         (long long)t.elapsed(), done ? "" : " INCOMPLETE");
         }
-        std::vector<double> probes;
-        for (int i = 0; i < 10; ++i) {
-            QElapsedTimer t;
-            t.start();
-            (void)FocusedElement::read(*platform.focus);
-            probes.push_back(t.nsecsElapsed() / 1e6);
-        }
-        std::printf("focus probe (mousepad): median %.1f ms, max %.1f ms\n", median(probes),
-                    *std::max_element(probes.begin(), probes.end()));
+        reportFocusProbe(platform, "mousepad");
     }
 
     // Paste into the Qt target: from paste() to the text in the target.
@@ -101,15 +103,7 @@ int main(int argc, char** argv) {
             test::waitUntil([] { return false; }, std::chrono::milliseconds(450));  // let the restoration run
         }
         std::printf("paste latency (Qt target): median %.1f ms over %zu pastes\n", median(latencies), latencies.size());
-        std::vector<double> probes;
-        for (int i = 0; i < 10; ++i) {
-            QElapsedTimer t;
-            t.start();
-            (void)FocusedElement::read(*platform.focus);
-            probes.push_back(t.nsecsElapsed() / 1e6);
-        }
-        std::printf("focus probe (Qt target): median %.1f ms, max %.1f ms\n", median(probes),
-                    *std::max_element(probes.begin(), probes.end()));
+        reportFocusProbe(platform, "Qt target");
     }
 
     // Shortcut press (synthetic, through the X server) to its handler.

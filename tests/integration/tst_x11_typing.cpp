@@ -21,10 +21,7 @@ namespace {
 const QString sample = QString::fromUtf8("Hello, world 123 (a+b)=c?\r\nÀ la française: é è ü ç ñ ß € 😀\nend");
 const QString sampleTyped = QString::fromUtf8("Hello, world 123 (a+b)=c?\nÀ la française: é è ü ç ñ ß € 😀\nend");
 
-QString readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using orvane::test::readFile;
 
 }  // namespace
 

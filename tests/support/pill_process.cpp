@@ -11,11 +11,6 @@ namespace {
 
 const QString program = QStringLiteral(ORVANE_BINARY_DIR "/runner/orvane_desktop");
 
-QString readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 }  // namespace
 
 PillProcess::PillProcess(HeadlessDesktop& desktop) : m_desktop(desktop) {}

@@ -5,8 +5,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QString>
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "core/future.h"
 
@@ -27,5 +31,20 @@ T await(const Future<T>& f, std::chrono::milliseconds timeout = std::chrono::sec
 // Runs the event loop until `cond` holds or `timeout` passes; returns whether it held.
 bool waitUntil(const std::function<bool()>& cond,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// A file's content: bytes, or UTF-8 text; empty when it cannot be read.
+std::string readBytes(const std::filesystem::path& path);
+QString readFile(const QString& path);
+
+// The exception of type E that `f` throws; std::runtime_error when it throws none.
+template <class E>
+E thrown(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const E& e) {
+        return e;
+    }
+    throw std::runtime_error("the expected exception was not thrown");
+}
 
 }  // namespace orvane::test

@@ -15,19 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
+std::string readAll(const fs::path& p) { return test::readBytes(p); }
 
-AccountException accountError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AccountException& e) {
-        return e;
-    }
-    throw std::runtime_error("no AccountException");
-}
+AccountException accountError(const std::function<void()>& f) { return test::thrown<AccountException>(f); }
 
 }  // namespace
 

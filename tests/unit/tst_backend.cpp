@@ -15,14 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-BackendException backendError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const BackendException& e) {
-        return e;
-    }
-    throw std::runtime_error("no BackendException");
-}
+BackendException backendError(const std::function<void()>& f) { return test::thrown<BackendException>(f); }
 
 Json bodyOf(const Json& record) { return Json::parse(record["body"].get<std::string>()); }
 

@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "speech/kept_dictation.h"
+#include "support/test_support.h"
 #include "support/temp_data_folder.h"
 
 using namespace orvane;
@@ -15,10 +16,7 @@ void write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string read(const fs::path& path) { return test::readBytes(path); }
 
 const DictationProgress someProgress{{{"un", "Un.", 1200, 40, 50}, {"deux", "Deux.", 800, 30, 20}}, 64000, true};
 

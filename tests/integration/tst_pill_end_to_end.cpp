@@ -21,10 +21,7 @@ using Json = test::LocalCloud::Json;
 
 namespace {
 
-QString readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using orvane::test::readFile;
 
 // No recogniser runs here: the stand-in answers with a description of the audio it got.
 constexpr const char* described = "dictation of";
@@ -272,6 +269,9 @@ private slots:
         launchTarget(ORVANE_QT_TARGET, {"--title", title, "--out", out});
         const auto target = m_desktop.waitForWindow("^" + title + "$");
         QVERIFY(target);
+        // The local user is signed up as the pill starts; its user document, where the
+        // lexicon lives, is set up at once (the backend takes about a second).
+        m_cloud->script("signup.setupDelayMs", 0);
         QVERIFY(readyToDictate(target));
         m_desktop.run("xdotool", {"type", "--delay", "20", "the helo"});
         QVERIFY(test::waitUntil([&] { return readFile(out) == "the helo"; }));
@@ -283,7 +283,9 @@ private slots:
         m_desktop.run("xdotool", {"type", "--delay", "20", "hello"});
         m_pill->press("Return");
         QVERIFY2(test::waitUntil([&] { return readFile(out) == "the hello"; }, 15s),
-                 qPrintable(readFile(out) + "\n" + m_pill->journalAndTimings()));
+                 qPrintable(readFile(out) + "\n" + m_pill->journalAndTimings() + "correction windows: " +
+                            QString::number(m_pill->windowCount("correction$")) + ", in front: " +
+                            m_desktop.run("xdotool", {"getactivewindow", "getwindowname"})));
         QVERIFY(m_pill->journalAndTimings().contains("CORRECTION : sélection de 4 caractère(s)"));
         bool taught = false;
         for (const Json& r : m_cloud->requests())

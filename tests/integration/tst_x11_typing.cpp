@@ -115,6 +115,33 @@ private slots:
         QVERIFY(!m_clipboard.text());
     }
 
+    // Another client took the clipboard after this process last heard from the X server;
+    // setting ours must still win, whether that owner is still there or gone.
+    void takeTheClipboardBack_data() {
+        QTest::addColumn<bool>("ownerGone");
+        QTest::newRow("owner still there") << false;
+        QTest::newRow("owner gone") << true;
+    }
+    void takeTheClipboardBack() {
+        QFETCH(bool, ownerGone);
+        const std::uint32_t before = m_clipboard.sequenceNumber();
+        QProcess* owner = m_desktop.launch("xclip", {"-quiet", "-selection", "clipboard", "-i"});
+        owner->write("theirs");
+        owner->closeWriteChannel();
+        QVERIFY(test::waitUntil([&] { return m_clipboard.sequenceNumber() != before; }));
+        if (ownerGone) {
+            owner->kill();
+            owner->waitForFinished();
+        }
+        test::await(m_clipboard.setText("ours"));
+        const ProcessResult other = test::await(runProcess("xclip", {"-o", "-selection", "clipboard"}));
+        QCOMPARE(other.out, QByteArray("ours"));
+        if (!ownerGone) {
+            owner->kill();
+            owner->waitForFinished();
+        }
+    }
+
     void copyWithNothingSelected() {
         const QString out = startQtTarget();
         QVERIFY(!out.isEmpty());

@@ -1,14 +1,19 @@
 #include "platform/x11/x11_clipboard.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 
+#include "core/async.h"
 #include "platform/platform_error.h"
 
 namespace orvane {
@@ -59,6 +64,82 @@ struct X11Clipboard::Watch {
     }
 };
 
+// Qt stamps its selection ownership with the last server time it saw in an event. When
+// another client took the clipboard after that (or its owner left since), the server
+// ignores the request and Qt only warns. A property change on a window of Qt's own
+// connection hands Qt the current server time just before it takes the clipboard, and
+// the owner is checked afterwards.
+struct X11Clipboard::Stamp : QAbstractNativeEventFilter {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t window = XCB_NONE;
+    xcb_atom_t clipboard = XCB_NONE;
+    std::uint32_t idMask = 0;
+    std::vector<std::shared_ptr<Promise<void>>> waiting;
+
+    Stamp() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection()) return;
+        connection = x11->connection();
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        idMask = setup->resource_id_mask;
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 9, "CLIPBOARD"), nullptr);
+        if (!atom) return;
+        clipboard = atom->atom;
+        free(atom);
+        const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+        window = xcb_generate_id(connection);
+        const std::uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+        xcb_create_window(connection, 0, window, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        xcb_flush(connection);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~Stamp() override {
+        // Without the application, Qt's connection (and the window with it) is gone.
+        if (window == XCB_NONE || !QCoreApplication::instance()) return;
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        xcb_destroy_window(connection, window);
+        xcb_flush(connection);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || waiting.empty()) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY ||
+            reinterpret_cast<const xcb_property_notify_event_t*>(event)->window != window)
+            return false;
+        // Qt reads the event's time after the filters; the waiters go on at the next turn.
+        QTimer::singleShot(0, [promises = std::move(waiting)] {
+            for (const auto& p : promises) p->set();
+        });
+        waiting.clear();
+        return false;
+    }
+
+    // Completes once Qt has seen a server time taken now.
+    Future<void> refresh() {
+        if (window == XCB_NONE) return Future<void>::ready();
+        auto promise = std::make_shared<Promise<void>>();
+        waiting.push_back(promise);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                            nullptr);
+        xcb_flush(connection);
+        return promise->future();
+    }
+
+    // Whether this process owns the clipboard now; true when it cannot be told.
+    bool ownsClipboard() const {
+        if (window == XCB_NONE) return true;
+        xcb_get_selection_owner_reply_t* reply =
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr);
+        if (!reply) return false;
+        const bool ours = reply->owner != XCB_NONE && (reply->owner & ~idMask) == (window & ~idMask);
+        free(reply);
+        return ours;
+    }
+};
+
 namespace {
 
 QClipboard* qtClipboard() {
@@ -79,8 +160,15 @@ std::optional<std::string> X11Clipboard::text() {
 }
 
 Future<void> X11Clipboard::setText(const std::string& text) {
-    qtClipboard()->setText(QString::fromStdString(text), QClipboard::Clipboard);
-    return Future<void>::ready();
+    QClipboard* clipboard = qtClipboard();
+    if (!m_stamp) m_stamp = std::make_unique<Stamp>();
+    try {
+        co_await withTimeout(m_stamp->refresh(), std::chrono::milliseconds(500));
+    } catch (const TimeoutError&) {
+        // Try with the time Qt has; the check below tells.
+    }
+    clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
+    if (!m_stamp->ownsClipboard()) throw PlatformError("the clipboard could not be taken from its owner");
 }
 
 std::uint32_t X11Clipboard::sequenceNumber() { return m_watch->poll(); }

@@ -20,7 +20,9 @@ public:
 
 private:
     struct Watch;
+    struct Stamp;
     std::unique_ptr<Watch> m_watch;
+    std::unique_ptr<Stamp> m_stamp;
 };
 
 }  // namespace orvane

@@ -142,6 +142,18 @@ private slots:
         }
     }
 
+    // The selection of a Qt application, whose clipboard serves no request older than its
+    // ownership, taken after this process last heard from the X server.
+    void copyFromAQtApplication() {
+        const QString out = startQtTarget();
+        QVERIFY(!out.isEmpty());
+        TextInserter inserter(m_keys, m_clipboard);
+        inserter.type("selected words");
+        QVERIFY(test::waitUntil([&] { return readFile(out) == "selected words"; }));
+        m_keys.send({{0, 0, vk::control}, {0, 0, vk::keyA}, {2, 0, vk::keyA}, {2, 0, vk::control}});
+        QCOMPARE(test::await(inserter.copySelection()), QString("selected words"));
+    }
+
     void copyWithNothingSelected() {
         const QString out = startQtTarget();
         QVERIFY(!out.isEmpty());

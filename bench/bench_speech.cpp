@@ -49,13 +49,7 @@ struct Rig {
     test::LocalCloud cloud;
     std::shared_ptr<SpeechClient> client;
     Rig() {
-        client = std::make_shared<SpeechClient>(
-            AppConfig(),
-            [this] {
-                auto a = cloud.control("POST", "/__control/speech/token", Json{{"seconds", 3600}});
-                return Future<std::string>::ready(a["speechToken"].get<std::string>());
-            },
-            cloud.baseUrl());
+        client = std::make_shared<SpeechClient>(AppConfig(), cloud.speechTokens(3600), cloud.baseUrl());
     }
     std::unique_ptr<DictationSession> session() {
         return std::make_unique<DictationSession>(

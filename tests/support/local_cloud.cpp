@@ -115,6 +115,13 @@ std::string LocalCloud::createUser(const std::string& email, const std::string& 
     return control("POST", "/__control/users?project=" + encode(m_project), extra)["uid"].get<std::string>();
 }
 
+std::function<Future<std::string>()> LocalCloud::speechTokens(int seconds) {
+    return [this, seconds] {
+        const Json answer = control("POST", "/__control/speech/token", Json{{"seconds", seconds}});
+        return Future<std::string>::ready(answer["speechToken"].get<std::string>());
+    };
+}
+
 void LocalCloud::putDocument(const std::string& path, const Json& fields) {
     control("PUT", "/__control/documents/" + path + "?project=" + encode(m_project), Json{{"fields", fields}});
 }

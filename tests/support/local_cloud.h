@@ -3,11 +3,14 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "core/future.h"
 
 namespace orvane::test {
 
@@ -53,6 +56,9 @@ public:
     void refuseConnections(int ms);
     // Creates an account (set up at once, with its user document); returns its uid.
     std::string createUser(const std::string& email, const std::string& password, Json extra = Json::object());
+    // A token source for a speech client: each call mints a token of its speech service,
+    // valid for `seconds`.
+    std::function<Future<std::string>()> speechTokens(int seconds = 600);
     // Firestore documents by their path below "documents/" (e.g. "users/UID/Recording/r1").
     void putDocument(const std::string& path, const Json& fields);
     Json document(const std::string& path);  // null when absent

@@ -20,13 +20,7 @@ struct Rig {
     std::vector<std::optional<std::string>> previous;  // what each formatting call was given
 
     Rig() {
-        client = std::make_shared<SpeechClient>(
-            AppConfig(),
-            [this] {
-                auto answer = cloud.control("POST", "/__control/speech/token", Json{{"seconds", 600}});
-                return Future<std::string>::ready(answer["speechToken"].get<std::string>());
-            },
-            cloud.baseUrl());
+        client = std::make_shared<SpeechClient>(AppConfig(), cloud.speechTokens(), cloud.baseUrl());
     }
     DictationSession::Uploads uploads() {
         return [c = client] { return c->start(); };

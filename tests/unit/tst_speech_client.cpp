@@ -13,14 +13,6 @@ namespace {
 
 AppConfig config(Json values) { return AppConfig::fromJson(values); }
 
-// Speech tokens straight from the stand-in's speech service.
-SpeechClient::TokenSource tokensFrom(test::LocalCloud& cloud) {
-    return [&cloud] {
-        auto answer = cloud.control("POST", "/__control/speech/token", Json{{"seconds", 600}});
-        return Future<std::string>::ready(answer["speechToken"].get<std::string>());
-    };
-}
-
 std::string pcm(int ms) {
     std::string b;
     for (int i = 0; i < ms * 16; ++i) {
@@ -105,7 +97,7 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(int, chunks);
         test::LocalCloud cloud;
-        SpeechClient client(config(Json{{"engine", engine.toStdString()}}), tokensFrom(cloud), cloud.baseUrl());
+        SpeechClient client(config(Json{{"engine", engine.toStdString()}}), cloud.speechTokens(), cloud.baseUrl());
         auto upload = test::await(client.start());
         // Everything before the audio goes out before any audio is there.
         QVERIFY(test::waitUntil([&] {

@@ -11,12 +11,32 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "core/async.h"
 #include "platform/platform_error.h"
 
 namespace orvane {
+
+namespace {
+
+// An xcb reply (or event), freed when it goes.
+template <class T>
+std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
+    return {reply, &std::free};
+}
+
+xcb_atom_t clipboardAtom(xcb_connection_t* connection) {
+    const auto atom = owned(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 9, "CLIPBOARD"), nullptr));
+    return atom ? atom->atom : XCB_NONE;
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+}  // namespace
 
 // A connection of its own that only counts the owner changes of CLIPBOARD.
 struct X11Clipboard::Watch {
@@ -36,16 +56,13 @@ struct X11Clipboard::Watch {
         const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection, &xcb_xfixes_id);
         if (!ext || !ext->present) return;
         firstEvent = ext->first_event;
-        free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 5, 0), nullptr));
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 9, "CLIPBOARD"), nullptr);
-        if (!atom) return;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        xcb_xfixes_select_selection_input(connection, root, atom->atom,
+        owned(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 5, 0), nullptr));
+        const xcb_atom_t clipboard = clipboardAtom(connection);
+        if (clipboard == XCB_NONE) return;
+        xcb_xfixes_select_selection_input(connection, rootOf(connection), clipboard,
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-        free(atom);
         xcb_flush(connection);
     }
     ~Watch() {
@@ -55,10 +72,9 @@ struct X11Clipboard::Watch {
     std::uint32_t poll() {
         if (!connection) return count;
         // A round trip makes sure every change made before this call has arrived.
-        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        while (xcb_generic_event_t* e = xcb_poll_for_event(connection)) {
+        owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        while (const auto e = owned(xcb_poll_for_event(connection))) {
             if ((e->response_type & 0x7f) == firstEvent + XCB_XFIXES_SELECTION_NOTIFY) ++count;
-            free(e);
         }
         return count;
     }
@@ -80,17 +96,12 @@ struct X11Clipboard::Stamp : QAbstractNativeEventFilter {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         if (!x11 || !x11->connection()) return;
         connection = x11->connection();
-        const xcb_setup_t* setup = xcb_get_setup(connection);
-        idMask = setup->resource_id_mask;
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 9, "CLIPBOARD"), nullptr);
-        if (!atom) return;
-        clipboard = atom->atom;
-        free(atom);
-        const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+        idMask = xcb_get_setup(connection)->resource_id_mask;
+        clipboard = clipboardAtom(connection);
+        if (clipboard == XCB_NONE) return;
         window = xcb_generate_id(connection);
         const std::uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
-        xcb_create_window(connection, 0, window, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+        xcb_create_window(connection, 0, window, rootOf(connection), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                           XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
         xcb_flush(connection);
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -131,12 +142,10 @@ struct X11Clipboard::Stamp : QAbstractNativeEventFilter {
     // Whether this process owns the clipboard now; true when it cannot be told.
     bool ownsClipboard() const {
         if (window == XCB_NONE) return true;
-        xcb_get_selection_owner_reply_t* reply =
-            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr);
-        if (!reply) return false;
-        const bool ours = reply->owner != XCB_NONE && (reply->owner & ~idMask) == (window & ~idMask);
-        free(reply);
-        return ours;
+        const auto reply = owned(
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr));
+        // Windows of one client share the id bits outside its mask.
+        return reply && reply->owner != XCB_NONE && (reply->owner & ~idMask) == (window & ~idMask);
     }
 };
 

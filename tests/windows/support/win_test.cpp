@@ -55,8 +55,17 @@ Child::Child(const char* role, const std::vector<std::wstring>& args) {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(self, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        fail(__FILE__, __LINE__, "CreateProcessW failed with " + std::to_string(GetLastError()));
+    // Under Wine a new process now and then ends inside its loader before any code of ours runs,
+    // and CreateProcessW reports ERROR_INTERNAL_ERROR. That says nothing about the case under
+    // test, so such a start is tried again a few times; every other failure fails at once.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(self, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) break;
+        DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 3)
+            fail(__FILE__, __LINE__, "CreateProcessW failed with " + std::to_string(error));
+        std::fprintf(stderr, "child %s did not start (error %lu), starting it again\n", role, error);
+        Sleep(200);
+    }
     CloseHandle(pi.hThread);
     m_process.reset(pi.hProcess);
     m_pid = pi.dwProcessId;

@@ -44,7 +44,9 @@ public:
     std::string issueIdToken(const std::string& uid, long long seconds);
     // The user of a valid (unexpired) ID token.
     std::optional<std::string> uidForIdToken(const std::string& token) const;
-    // Tokens of the speech service (kept across restarts, as the real service's are).
+    // Tokens of the speech service (kept across restarts, as the real service's are):
+    // desktopSession hands them out, the live endpoint accepts each one until it expires, and
+    // tests may take one directly through POST /__control/speech/token ({"seconds": N}).
     std::string issueSpeechToken(long long seconds);
     bool speechTokenValid(const std::string& token) const;
 

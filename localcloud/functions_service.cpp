@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "speech_service.h"
 #include "stand_in.h"
 
 namespace orvane::localcloud {
@@ -179,7 +178,7 @@ void installFunctionsService(StandIn& s) {
             // The token is one the speech service accepts; a scripted expiry that is not a
             // number still answers as scripted (tests of malformed answers).
             const int seconds = expires.is_number_integer() ? expires.get<int>() : 600;
-            return c.ok(Json{{"speechToken", issueSpeechToken(s, seconds)},
+            return c.ok(Json{{"speechToken", s.state.issueSpeechToken(seconds)},
                              {"speechTokenExpiresInSeconds", expires}});
         }
         if (name == "desktopFormat") {

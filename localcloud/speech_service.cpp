@@ -7,7 +7,6 @@
 // received ("Local dictation of 3.2 seconds."), since no recogniser runs here.
 // The arrival time of every chunk is in the request record like any other request.
 
-#include "speech_service.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -149,10 +148,6 @@ private:
 
 }  // namespace
 
-std::string issueSpeechToken(StandIn& standIn, int seconds) { return standIn.state.issueSpeechToken(seconds); }
-
-bool speechTokenValid(const StandIn& standIn, const std::string& token) { return standIn.state.speechTokenValid(token); }
-
 void installSpeechService(StandIn& s) {
     s.router.addStreaming("POST", "/v1/transcribe/live", [&s](HttpServerRequest& head, std::shared_ptr<Responder> r) {
         const auto boundary = boundaryOf(head.header("Content-Type"));
@@ -161,7 +156,7 @@ void installSpeechService(StandIn& s) {
             return std::shared_ptr<BodySink>();
         }
         // The token is the whole Authorization value, with no scheme word.
-        const bool authorised = speechTokenValid(s, head.header("Authorization"));
+        const bool authorised = s.state.speechTokenValid(head.header("Authorization"));
         return std::shared_ptr<BodySink>(std::make_shared<LiveSink>(s, std::move(r), boundary, authorised));
     });
 
@@ -176,7 +171,7 @@ void installSpeechService(StandIn& s) {
     s.router.add("POST", "/__control/speech/token", [&s](HttpServerRequest& q, std::shared_ptr<Responder> r) {
         auto body = Json::parse(q.body, nullptr, false);
         const int seconds = body.is_object() ? body.value("seconds", 3600) : 3600;
-        r->send(HttpServerResponse::json(200, Json{{"speechToken", issueSpeechToken(s, seconds)},
+        r->send(HttpServerResponse::json(200, Json{{"speechToken", s.state.issueSpeechToken(seconds)},
                                                    {"speechTokenExpiresInSeconds", seconds}}));
     });
 }

@@ -13,14 +13,6 @@ using namespace orvane;
 using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string readAll(const fs::path& p) { return test::readBytes(p); }
-
-AccountException accountError(const std::function<void()>& f) { return test::thrown<AccountException>(f); }
-
-}  // namespace
-
 class TestAccount : public QObject {
     Q_OBJECT
     std::unique_ptr<test::LocalCloud> cloud;
@@ -56,7 +48,7 @@ private slots:
         QCOMPARE(body.dump(), Json({{"email", "ann@example.com"}, {"password", " pass word "},
                                     {"returnSecureToken", true}}).dump());
 
-        auto text = readAll(sessionFile());
+        auto text = test::readBytes(sessionFile());
         auto session = Json::parse(text);
         QCOMPARE(text, session.dump());  // compact
         std::vector<std::string> keys;
@@ -89,7 +81,7 @@ private slots:
         auto email = "bob" + std::to_string(++users) + "@example.com";
         cloud->createUser(email, "secret1");
         test::await(account()->signIn(email, "secret1"));
-        auto before = readAll(sessionFile());
+        auto before = test::readBytes(sessionFile());
         std::unique_ptr<Account> reader;
         if (case_ == "env") {
             reader = account("test");
@@ -107,7 +99,7 @@ private slots:
             reader = account();
         }
         QVERIFY(!reader->signedIn());
-        QCOMPARE(readAll(sessionFile()), before);  // the file stays
+        QCOMPARE(test::readBytes(sessionFile()), before);  // the file stays
         QVERIFY_THROWS_EXCEPTION(AccountException, test::await(reader->idToken()));
     }
 
@@ -145,7 +137,7 @@ private slots:
         // A refusal other than 400 keeps the session.
         cloud->fault({{"path", "/securetoken.googleapis.com"}, {"status", 503}, {"times", 1},
                       {"body", R"({"error":{"code":503,"message":"UNAVAILABLE : try later"}})"}});
-        auto e = accountError([&] { test::await(a->idToken()); });
+        auto e = test::thrown<AccountException>([&] { test::await(a->idToken()); });
         QCOMPARE(e.kind(), AccountError::sessionExpired);
         QCOMPARE(e.code().value(), std::string("UNAVAILABLE"));
         QVERIFY(a->signedIn());
@@ -153,11 +145,11 @@ private slots:
         // 400 signs out.
         cloud->fault({{"path", "/securetoken.googleapis.com"}, {"status", 400}, {"times", 1},
                       {"body", R"({"error":{"code":400,"message":"TOKEN_EXPIRED"}})"}});
-        e = accountError([&] { test::await(a->idToken()); });
+        e = test::thrown<AccountException>([&] { test::await(a->idToken()); });
         QCOMPARE(e.code().value(), std::string("TOKEN_EXPIRED"));
         QVERIFY(!a->signedIn());
         QVERIFY(!fs::exists(sessionFile()));
-        QCOMPARE(accountError([&] { test::await(a->idToken()); }).kind(), AccountError::signedOut);
+        QCOMPARE(test::thrown<AccountException>([&] { test::await(a->idToken()); }).kind(), AccountError::signedOut);
     }
 
     void errorTables_data() {
@@ -187,7 +179,7 @@ private slots:
         QFETCH(QString, code);
         cloud->fault({{"path", "/identitytoolkit.googleapis.com"}, {"status", 400}, {"body", body.toStdString()}});
         auto a = account();
-        auto e = accountError([&] {
+        auto e = test::thrown<AccountException>([&] {
             test::await(signUp ? a->signUp("x@example.com", "secret1") : a->signIn("x@example.com", "secret1"));
         });
         QCOMPARE(int(e.kind()), kind);
@@ -200,7 +192,7 @@ private slots:
         auto a = account();
         test::await(a->signUp("new@example.com", "secret1"));
         QVERIFY(a->signedIn());
-        auto e = accountError([&] { test::await(account()->signUp("new@example.com", "secret1")); });
+        auto e = test::thrown<AccountException>([&] { test::await(account()->signUp("new@example.com", "secret1")); });
         QCOMPARE(e.kind(), AccountError::emailInUse);
     }
 
@@ -209,14 +201,14 @@ private slots:
         auto a = account();
         test::await(a->sendPasswordReset(" eve@example.com "));
         test::await(a->sendPasswordReset("nobody@example.com"));  // same outcome without an account
-        QCOMPARE(accountError([&] { test::await(a->sendPasswordReset("not-an-address")); }).kind(),
+        QCOMPARE(test::thrown<AccountException>([&] { test::await(a->sendPasswordReset("not-an-address")); }).kind(),
                  AccountError::emailMissing);
     }
 
     void networkFailureIsOffline() {
         cloud->fault({{"path", "/identitytoolkit.googleapis.com"}, {"drop", true}, {"times", 1}});
         auto a = account();
-        auto e = accountError([&] { test::await(a->signIn("x@example.com", "secret1")); });
+        auto e = test::thrown<AccountException>([&] { test::await(a->signIn("x@example.com", "secret1")); });
         QCOMPARE(e.kind(), AccountError::offline);
         QVERIFY(!e.code());
         // An answer that is not JSON is not an account refusal.

@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-BackendException backendError(const std::function<void()>& f) { return test::thrown<BackendException>(f); }
-
 Json bodyOf(const Json& record) { return Json::parse(record["body"].get<std::string>()); }
 
 }  // namespace
@@ -132,7 +130,7 @@ private slots:
         cloud->putDocument("users/" + other + "/Recording/secret",
                            {{"recordingName", {{"stringValue", "theirs"}}}, {"created_at", {{"stringValue", "2026"}}}});
         // An identifier crafted to climb out of this user's document reaches nothing else.
-        auto e = backendError([&] { test::await(backend->renameRecording("../../" + other + "/Recording/secret", "mine")); });
+        auto e = test::thrown<BackendException>([&] { test::await(backend->renameRecording("../../" + other + "/Recording/secret", "mine")); });
         QVERIFY(e.code() == 400 || e.code() == 404);
         QVERIFY(cloud->document("users/" + other + "/Recording/secret")["fields"]["recordingName"]["stringValue"] == "theirs");
         auto sent = cloud->requests("/v1/projects").back()["target"].get<std::string>();
@@ -141,7 +139,7 @@ private slots:
 
     void setPreferenceNeedsTheDocument() {
         cloud->control("DELETE", "/__control/documents/users/" + uid + "?project=orvane-local");
-        QCOMPARE(backendError([&] { test::await(backend->setPreference("gender", "f")); }).code(), 404);
+        QCOMPARE(test::thrown<BackendException>([&] { test::await(backend->setPreference("gender", "f")); }).code(), 404);
         QVERIFY(cloud->document("users/" + uid).is_null());
     }
 
@@ -165,7 +163,7 @@ private slots:
             QCOMPARE(test::await(backend->format("x", 10)), std::string("Accepted."));
             return;
         }
-        auto e = backendError([&] { test::await(backend->format("x", 10)); });
+        auto e = test::thrown<BackendException>([&] { test::await(backend->format("x", 10)); });
         QCOMPARE(e.code(), status);
         QCOMPARE(QString::fromStdString(e.message()), message);
     }
@@ -217,7 +215,7 @@ private slots:
         QCOMPARE(body.dump(), std::string(R"({"rawTranscription":"raw words","text":"Hello there.","audioMs":4321,"language":"en","clientVersion":"0.16.1","micStartMs":80,"micKeptAwake":true})"));
         test::await(backend->uploadAudio(saved.uploadUrl, std::string(3200, 'a')));
         QVERIFY(!cloud->requests("/signed-upload").back()["headers"].contains("Authorization"));
-        QCOMPARE(backendError([&] { test::await(backend->uploadAudio(saved.uploadUrl, "again")); }).code(), 403);
+        QCOMPARE(test::thrown<BackendException>([&] { test::await(backend->uploadAudio(saved.uploadUrl, "again")); }).code(), 403);
 
         auto list = test::await(backend->recentRecordings());
         QCOMPARE(list.size(), std::size_t(1));
@@ -292,7 +290,7 @@ private slots:
         QVERIFY(data["userId"] == uid);
 
         QVERIFY(!test::await(backend->kleosEnabled()));
-        auto e = backendError([&] { test::await(backend->saveKleosSettings({{"enabled", true}})); });
+        auto e = test::thrown<BackendException>([&] { test::await(backend->saveKleosSettings({{"enabled", true}})); });
         QCOMPARE(e.message(), std::string("Username is required to enable Kleos."));
         test::await(backend->saveKleosSettings({{"username", "me"}, {"password", "pw"}, {"enabled", true}}));
         auto settings = test::await(backend->kleosSettings());

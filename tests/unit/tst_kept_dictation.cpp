@@ -16,8 +16,6 @@ void write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string read(const fs::path& path) { return test::readBytes(path); }
-
 const DictationProgress someProgress{{{"un", "Un.", 1200, 40, 50}, {"deux", "Deux.", 800, 30, 20}}, 64000, true};
 
 }  // namespace
@@ -30,7 +28,7 @@ private slots:
         test::TempDataFolder data;
         const auto folder = data.folder();
         KeptDictation::save(folder, "uid-1", "PCMBYTES", someProgress);
-        QCOMPARE(read(folder / "kept.json"),
+        QCOMPARE(test::readBytes(folder / "kept.json"),
                  std::string(R"({"uid":"uid-1","bytes":64000,"command":true,"segments":[)"
                              R"({"raw":"un","text":"Un.","audioMs":1200},{"raw":"deux","text":"Deux.","audioMs":800}]})"));
         auto kept = KeptDictation::load(folder, "uid-1");
@@ -43,7 +41,7 @@ private slots:
         KeptDictation::update(folder, "uid-1", DictationProgress{});
         kept = KeptDictation::load(folder, "uid-1");
         QCOMPARE(kept->progress, DictationProgress{});
-        QCOMPARE(read(folder / "kept.json"), std::string(R"({"uid":"uid-1","bytes":0,"command":false,"segments":[]})"));
+        QCOMPARE(test::readBytes(folder / "kept.json"), std::string(R"({"uid":"uid-1","bytes":0,"command":false,"segments":[]})"));
         QCOMPARE(kept->audio, std::string("PCMBYTES"));
     }
 

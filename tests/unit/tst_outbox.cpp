@@ -19,8 +19,6 @@ std::uint32_t le32(const std::string& b, std::size_t at) {
            std::uint32_t((unsigned char)b[at + 2]) << 16 | std::uint32_t((unsigned char)b[at + 3]) << 24;
 }
 
-std::string read(const fs::path& path) { return test::readBytes(path); }
-
 void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::vector<std::string> names(const fs::path& folder) {
@@ -87,10 +85,10 @@ private slots:
         const auto files = names(outbox.folder());
         QCOMPARE(files.size(), std::size_t(2));
         QCOMPARE(files[0].size(), std::size_t(16 + 5));  // microseconds since 1970, 16 digits
-        const auto sidecar = read(outbox.folder() / files[0]);
+        const auto sidecar = test::readBytes(outbox.folder() / files[0]);
         QCOMPARE(sidecar, std::string(R"({"rawTranscription":"raw one","text":"one","audioMs":1500,"language":"fr",)"
                                       "\"micStartMs\":420,\"micName\":null,\"micKeptAwake\":true,\"uploadUrl\":\"http:/" "/up/one\"}"));
-        QCOMPARE(read(outbox.folder() / files[1]), Outbox::wav("PCM"));
+        QCOMPARE(test::readBytes(outbox.folder() / files[1]), Outbox::wav("PCM"));
 
         // The next flush goes on with the upload and records nothing twice.
         backend.failUpload.clear();

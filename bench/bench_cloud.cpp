@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     for (auto& f : waiting) test::await(f);
     auto refreshes = cloud.requests("/securetoken");
     std::printf("%-34s client %8.2f ms   server %8.2f ms   requests %zu\n", "token refresh, 100 callers",
-                t.nsecsElapsed() / 1e6, refreshes.empty() ? 0.0 : refreshes[0].value("serverMs", 0.0), refreshes.size());
+                t.nsecsElapsed() / 1e6, refreshes.empty() ? 0.0 : refreshes[0].value("serverMs", 0.0),
+                refreshes.size());
 
     Backend backend(account);
     measure(cloud, "preferences", "/v1/projects", 30, [&] { test::await(backend.preferences()); });

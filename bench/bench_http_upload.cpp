@@ -116,12 +116,10 @@ int main(int argc, char** argv) {
         server, [&](const QByteArray& b) { body.append(b); }, [&] { body.finish(); },
         [&] { return reply->isFinished(); });
 
-    std::printf("live upload: %d chunks of %d bytes, one every %lld ms, loopback, same process\n",
-                chunkCount, chunkSize, static_cast<long long>(pace.count()));
+    std::printf("live upload: %d chunks of %d bytes, one every %lld ms, loopback, same process\n", chunkCount,
+                chunkSize, static_cast<long long>(pace.count()));
     std::printf("%-34s %10s %10s %10s\n", "write -> arrival", "p50 ms", "p99 ms", "max ms");
-    std::printf("%-34s %10.3f %10.3f %10.3f\n", "HttpClient (libcurl, chunked)", ours.p50Ms, ours.p99Ms,
-                ours.maxMs);
-    std::printf("%-34s %10.3f %10.3f %10.3f\n", "QNetworkAccessManager (sequential)", qt.p50Ms, qt.p99Ms,
-                qt.maxMs);
+    std::printf("%-34s %10.3f %10.3f %10.3f\n", "HttpClient (libcurl, chunked)", ours.p50Ms, ours.p99Ms, ours.maxMs);
+    std::printf("%-34s %10.3f %10.3f %10.3f\n", "QNetworkAccessManager (sequential)", qt.p50Ms, qt.p99Ms, qt.maxMs);
     return 0;
 }

@@ -17,16 +17,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <malloc.h>
+#include <sstream>
 #include <unistd.h>
 #include <vector>
 
 #include "cloud/account.h"
 #include "core/async.h"
 #include "core/data_folder.h"
+#include "handoff/panel_launcher.h"
 #include "pill/dictation_controller.h"
-#include "pill/panel_launcher.h"
+#include "pill/pill_process.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_secret_protector.h"
 #include "support/desktop.h"
@@ -151,10 +152,11 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     std::printf("real program on the headless desktop (%d dictations of 1.5 s pasted into mousepad)\n", runs);
     std::printf("  shortcut to first audio chunk  p50 %7.1f ms   p90 %7.1f ms   (target < 100 ms)\n",
                 percentile(firstChunk, 0.5), percentile(firstChunk, 0.9));
-    std::printf("  stop to text in the editor     p50 %7.1f ms   p90 %7.1f ms   (all of it)\n",
-                percentile(total, 0.5), percentile(total, 0.9));
-    std::printf("    minus transcription and formatting on the stand-in: p50 %5.1f ms   p90 %5.1f ms   (target p50 < 50 ms)\n",
-                percentile(overhead, 0.5), percentile(overhead, 0.9));
+    std::printf("  stop to text in the editor     p50 %7.1f ms   p90 %7.1f ms   (all of it)\n", percentile(total, 0.5),
+                percentile(total, 0.9));
+    std::printf(
+        "    minus transcription and formatting on the stand-in: p50 %5.1f ms   p90 %5.1f ms   (target p50 < 50 ms)\n",
+        percentile(overhead, 0.5), percentile(overhead, 0.9));
     std::printf("  start to pill shown %.0f ms, to idle (settings window opened) %.0f ms   (polled every 50 ms)\n",
                 shownMs, idleMs);
     std::printf("  resident memory idle %.1f MB, after %d dictations %.1f MB\n", rssIdle, runs, rssAfter);
@@ -190,9 +192,10 @@ int main(int argc, char** argv) {
     const double rssBefore = residentMb();
     QElapsedTimer startClock;
     startClock.start();
-    DictationController pill(&window, {fakes.platform, panels, speech, protector});
-    pill.onQuit = [](int) {};
-    test::await(pill._init());
+    PillProcess process(&window, {fakes.platform, panels, speech, protector});
+    process.onQuit = [](int) {};
+    DictationController& pill = process.controller();
+    test::await(process.start());
     const double startMs = double(startClock.nsecsElapsed()) / 1e6;
     spin(500ms);
     const double rssIdle = residentMb();
@@ -201,18 +204,18 @@ int main(int argc, char** argv) {
     // it is asked: this is the controller's own share).
     std::vector<double> stopToText;
     for (int i = 0; i < runs; ++i) {
-        test::await(pill._toggle());
+        test::await(pill.toggle());
         fakes.recorder->deliver(tone(100));
         for (int c = 0; c < 9; ++c) fakes.recorder->deliver(tone(100));
         QElapsedTimer stop;
         stop.start();
-        test::await(pill._toggle());
+        test::await(pill.toggle());
         stopToText.push_back(double(stop.nsecsElapsed()) / 1e6);
         spin(50ms);
     }
 
     // CPU while recording: 10 s of audio in 100 ms chunks, in real time.
-    test::await(pill._toggle());
+    test::await(pill.toggle());
     const double cpuBefore = cpuMs();
     QElapsedTimer wall;
     wall.start();
@@ -221,26 +224,28 @@ int main(int argc, char** argv) {
         spin(100ms);
     }
     const double cpuShare = (cpuMs() - cpuBefore) / double(wall.elapsed()) * 100.0;
-    test::await(pill._cancel());
+    test::await(pill.cancel());
 
     // A 600 s dictation, fed at once.
-    test::await(pill._toggle());
+    test::await(pill.toggle());
     const auto chunk = tone(100);
     for (int c = 0; c < 6000; ++c) fakes.recorder->deliver(chunk);
     const double rssRecording = residentMb();
-    test::await(pill._toggle());
+    test::await(pill.toggle());
     spin(3000ms);
     const double rssAfter = residentMb();
     malloc_trim(0);
     const double rssTrimmed = residentMb();
 
     std::printf("controller alone (%d dictations; fakes for the platform, stand-in backend on loopback)\n", runs);
-    std::printf("  stop to text delivered      p50 %7.1f ms   p90 %7.1f ms   (includes one desktopFormat on loopback)\n",
-                percentile(stopToText, 0.5), percentile(stopToText, 0.9));
+    std::printf(
+        "  stop to text delivered      p50 %7.1f ms   p90 %7.1f ms   (includes one desktopFormat on loopback)\n",
+        percentile(stopToText, 0.5), percentile(stopToText, 0.9));
     std::printf("  pill start to idle              %7.1f ms\n", startMs);
-    std::printf("  resident memory             before %.1f MB, idle %.1f MB, during 600 s dictation %.1f MB, after %.1f MB "
-                "(%.1f MB once the allocator returns its free memory)\n",
-                rssBefore, rssIdle, rssRecording, rssAfter, rssTrimmed);
+    std::printf(
+        "  resident memory             before %.1f MB, idle %.1f MB, during 600 s dictation %.1f MB, after %.1f MB "
+        "(%.1f MB once the allocator returns its free memory)\n",
+        rssBefore, rssIdle, rssRecording, rssAfter, rssTrimmed);
     std::printf("  CPU while recording             %7.2f %% of one core\n", cpuShare);
     return 0;
 }

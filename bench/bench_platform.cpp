@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
             double first = -1;
             std::size_t bytes = 0;
             test::await(platform.recorder->start(
-                "", [&](std::span<const std::uint8_t> chunk) {
+                "",
+                [&](std::span<const std::uint8_t> chunk) {
                     if (first < 0) first = t.nsecsElapsed() / 1e6;
                     bytes += chunk.size();
                 },
@@ -148,10 +149,11 @@ int main(int argc, char** argv) {
             std::printf("  recording %d: first chunk %.1f ms, %.0f%% of the audio\n", i + 1, first, captured.back());
             QTest::qWait(2000);
         }
-        std::printf("microphone start to first chunk: median %.1f ms (%zu starts; min %.1f, max %.1f); "
-                    "audio captured: median %.0f%%\n",
-                    median(starts), starts.size(), *std::min_element(starts.begin(), starts.end()),
-                    *std::max_element(starts.begin(), starts.end()), median(captured));
+        std::printf(
+            "microphone start to first chunk: median %.1f ms (%zu starts; min %.1f, max %.1f); "
+            "audio captured: median %.0f%%\n",
+            median(starts), starts.size(), *std::min_element(starts.begin(), starts.end()),
+            *std::max_element(starts.begin(), starts.end()), median(captured));
     }
     return 0;
 }

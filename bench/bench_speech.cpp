@@ -48,9 +48,7 @@ long rssKb() {
 struct Rig {
     test::LocalCloud cloud;
     std::shared_ptr<SpeechClient> client;
-    Rig() {
-        client = std::make_shared<SpeechClient>(AppConfig(), cloud.speechTokens(3600), cloud.baseUrl());
-    }
+    Rig() { client = std::make_shared<SpeechClient>(AppConfig(), cloud.speechTokens(3600), cloud.baseUrl()); }
     std::unique_ptr<DictationSession> session() {
         return std::make_unique<DictationSession>(
             [c = client] { return c->start(); },
@@ -87,7 +85,9 @@ void streaming(Rig& rig) {
         long long body = 0, audioHere = 0;
         for (const auto& c : r["chunks"]) {
             body += c["size"].get<long long>();
-            audioHere = std::max(0LL, std::min<long long>(body - (long long)opening, r["size"].get<long long>() - (long long)opening - (long long)SpeechClient::closing().size()));
+            audioHere = std::max(
+                0LL, std::min<long long>(body - (long long)opening, r["size"].get<long long>() - (long long)opening -
+                                                                        (long long)SpeechClient::closing().size()));
             arrivals.emplace_back(before + audioHere, c["at"].get<double>());
         }
         before += audioHere;
@@ -99,8 +99,10 @@ void streaming(Rig& rig) {
         if (it == arrivals.end()) continue;
         delays.push_back(it->second - (sentAt[i] + offset));
     }
-    std::printf("streaming: %zu chunks in real time, addAudio -> arrival at the stand-in: p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                delays.size(), percentile(delays, 0.5), percentile(delays, 0.99), percentile(delays, 1.0));
+    std::printf(
+        "streaming: %zu chunks in real time, addAudio -> arrival at the stand-in: p50 %.3f ms, p99 %.3f ms, max %.3f "
+        "ms\n",
+        delays.size(), percentile(delays, 0.5), percentile(delays, 0.99), percentile(delays, 1.0));
 }
 
 void finishLatency(Rig& rig) {
@@ -120,8 +122,10 @@ void finishLatency(Rig& rig) {
         total.push_back(elapsed);
         own.push_back(elapsed - server);
     }
-    std::printf("finish latency (3 s dictation, 30 rounds): total p50 %.3f ms, p99 %.3f ms; minus the stand-in's own time: p50 %.3f ms, p99 %.3f ms\n",
-                percentile(total, 0.5), percentile(total, 0.99), percentile(own, 0.5), percentile(own, 0.99));
+    std::printf(
+        "finish latency (3 s dictation, 30 rounds): total p50 %.3f ms, p99 %.3f ms; minus the stand-in's own time: p50 "
+        "%.3f ms, p99 %.3f ms\n",
+        percentile(total, 0.5), percentile(total, 0.99), percentile(own, 0.5), percentile(own, 0.99));
 }
 
 void levelCost() {

@@ -12,8 +12,7 @@ namespace orvane::localcloud {
 namespace {
 
 std::string hashPassword(const std::string& password) {
-    return QCryptographicHash::hash(QByteArray::fromStdString("localcloud:" + password),
-                                    QCryptographicHash::Sha256)
+    return QCryptographicHash::hash(QByteArray::fromStdString("localcloud:" + password), QCryptographicHash::Sha256)
         .toHex()
         .toStdString();
 }
@@ -31,9 +30,7 @@ CloudState::CloudState(QString folder) : m_folder(std::move(folder)) {
     QDir().mkpath(m_folder + "/objects");
     load();
     if (manifestBody.empty())
-        manifestBody = Json{{"version", ORVANE_LOCALCLOUD_VERSION},
-                            {"url", "https://orvane.invalid/download"}}
-                           .dump();
+        manifestBody = Json{{"version", ORVANE_LOCALCLOUD_VERSION}, {"url", "https://orvane.invalid/download"}}.dump();
 }
 
 std::string CloudState::randomToken(int bytes) {
@@ -147,8 +144,7 @@ bool CloudState::removeDocument(const std::string& name) {
     return removed;
 }
 
-std::vector<const Json*> CloudState::collection(const std::string& parent,
-                                                const std::string& collectionId) const {
+std::vector<const Json*> CloudState::collection(const std::string& parent, const std::string& collectionId) const {
     std::vector<const Json*> out;
     const auto prefix = parent + "/" + collectionId + "/";
     for (auto it = m_documents.lower_bound(prefix); it != m_documents.end(); ++it) {
@@ -159,9 +155,8 @@ std::vector<const Json*> CloudState::collection(const std::string& parent,
 }
 
 QString CloudState::objectFile(const std::string& bucket, const std::string& name) const {
-    auto key = QCryptographicHash::hash(QByteArray::fromStdString(bucket + "/" + name),
-                                        QCryptographicHash::Sha1)
-                   .toHex();
+    auto key =
+        QCryptographicHash::hash(QByteArray::fromStdString(bucket + "/" + name), QCryptographicHash::Sha1).toHex();
     return m_folder + "/objects/" + QString::fromLatin1(key);
 }
 
@@ -169,8 +164,7 @@ bool CloudState::hasObject(const std::string& bucket, const std::string& name) c
     return m_objects.count(bucket + "/" + name) > 0;
 }
 
-std::optional<std::string> CloudState::readObject(const std::string& bucket,
-                                                  const std::string& name) const {
+std::optional<std::string> CloudState::readObject(const std::string& bucket, const std::string& name) const {
     if (!hasObject(bucket, name)) return std::nullopt;
     QFile f(objectFile(bucket, name));
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -182,8 +176,8 @@ Json CloudState::objectMetadata(const std::string& bucket, const std::string& na
     return it == m_objects.end() ? Json() : it->second;
 }
 
-void CloudState::putObject(const std::string& bucket, const std::string& name,
-                           const std::string& bytes, const std::string& contentType) {
+void CloudState::putObject(const std::string& bucket, const std::string& name, const std::string& bytes,
+                           const std::string& contentType) {
     QSaveFile f(objectFile(bucket, name));
     if (f.open(QIODevice::WriteOnly)) {
         f.write(bytes.data(), static_cast<qint64>(bytes.size()));
@@ -239,8 +233,8 @@ void CloudState::load() {
         return it == j.end() ? none : *it;
     };
     for (const auto& u : member("users"))
-        m_users[u["uid"]] = User{u["uid"], u["email"], u["passwordHash"], u.value("disabled", false),
-                                 u.value("setupAt", 0LL)};
+        m_users[u["uid"]] =
+            User{u["uid"], u["email"], u["passwordHash"], u.value("disabled", false), u.value("setupAt", 0LL)};
     for (const auto& [k, v] : member("refreshTokens").items()) m_refreshTokens[k] = v;
     for (const auto& [k, v] : member("idTokens").items())
         m_idTokens[k] = {v[0].get<std::string>(), v[1].get<long long>()};
@@ -257,8 +251,11 @@ void CloudState::save() const {
     Json j;
     Json users = Json::array();
     for (auto& [uid, u] : m_users)
-        users.push_back({{"uid", u.uid}, {"email", u.email}, {"passwordHash", u.passwordHash},
-                         {"disabled", u.disabled}, {"setupAt", u.setupAt}});
+        users.push_back({{"uid", u.uid},
+                         {"email", u.email},
+                         {"passwordHash", u.passwordHash},
+                         {"disabled", u.disabled},
+                         {"setupAt", u.setupAt}});
     j["users"] = users;
     j["refreshTokens"] = Json(m_refreshTokens);
     Json ids = Json::object();
@@ -269,8 +266,10 @@ void CloudState::save() const {
     j["objects"] = Json(m_objects);
     Json uploads = Json::object();
     for (auto& [k, t] : m_uploads)
-        uploads[k] = {{"bucket", t.bucket}, {"object", t.object},
-                      {"recordingDocument", t.recordingDocument}, {"fileName", t.fileName}};
+        uploads[k] = {{"bucket", t.bucket},
+                      {"object", t.object},
+                      {"recordingDocument", t.recordingDocument},
+                      {"fileName", t.fileName}};
     j["uploads"] = uploads;
     j["manifestStatus"] = manifestStatus;
     j["manifestBody"] = manifestBody;

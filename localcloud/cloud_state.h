@@ -87,12 +87,12 @@ private:
     QString objectFile(const std::string& bucket, const std::string& name) const;
 
     QString m_folder;
-    std::map<std::string, User> m_users;                    // by uid
-    std::map<std::string, std::string> m_refreshTokens;     // token -> uid
+    std::map<std::string, User> m_users;                                  // by uid
+    std::map<std::string, std::string> m_refreshTokens;                   // token -> uid
     std::map<std::string, std::pair<std::string, long long>> m_idTokens;  // token -> uid, expiry (epoch s)
-    std::map<std::string, long long> m_speechTokens;                       // token -> expiry (epoch s)
-    std::map<std::string, Json> m_documents;                // name -> document
-    std::map<std::string, Json> m_objects;                  // bucket/name -> metadata
+    std::map<std::string, long long> m_speechTokens;                      // token -> expiry (epoch s)
+    std::map<std::string, Json> m_documents;                              // name -> document
+    std::map<std::string, Json> m_objects;                                // bucket/name -> metadata
     std::map<std::string, UploadTicket> m_uploads;
 };
 

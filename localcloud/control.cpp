@@ -128,8 +128,7 @@ Json Control::records(const std::string& pathPrefix, bool withBase64) const {
         auto text = e["body"].get<std::string>();
         e["body"] = Json::parse(text);
         if (r.endAt >= 0 && r.answerAt >= 0) e["serverMs"] = r.answerAt - r.endAt;
-        if (withBase64)
-            e["bodyBase64"] = QByteArray::fromStdString(r.body).toBase64().toStdString();
+        if (withBase64) e["bodyBase64"] = QByteArray::fromStdString(r.body).toBase64().toStdString();
         list.push_back(std::move(e));
     }
     return list;

@@ -20,8 +20,8 @@ struct Fault {
     int status = 0;      // answer with this status instead of the service (0: let it answer)
     std::string body;    // with `status`
     std::string contentType = "application/json; charset=utf-8";
-    int delayMs = 0;     // hold the answer back
-    bool drop = false;   // close the connection instead of answering
+    int delayMs = 0;                // hold the answer back
+    bool drop = false;              // close the connection instead of answering
     long long dropAfterBytes = -1;  // close once that many body bytes have arrived
 };
 

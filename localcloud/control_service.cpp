@@ -51,8 +51,7 @@ void installControlService(StandIn& s) {
     });
 
     router.add("GET", "/__control/requests", [&s](HttpServerRequest& q, auto r) {
-        r->send(HttpServerResponse::json(
-            200, s.control.records(q.queryItem("path"), q.queryItem("base64") == "1")));
+        r->send(HttpServerResponse::json(200, s.control.records(q.queryItem("path"), q.queryItem("base64") == "1")));
     });
     router.add("DELETE", "/__control/requests", [&s, ok](HttpServerRequest&, auto r) {
         s.control.clearRecords();
@@ -105,8 +104,7 @@ void installControlService(StandIn& s) {
     // Objects: /__control/objects/BUCKET/ENCODED-NAME.
     router.add("PUT", "/__control/objects/([^/]+)/([^/]+)", [&s, ok](HttpServerRequest& q, auto r) {
         auto type = q.header("Content-Type");
-        s.state.putObject(q.captures[0], q.captures[1], q.body,
-                          type.empty() ? "application/octet-stream" : type);
+        s.state.putObject(q.captures[0], q.captures[1], q.body, type.empty() ? "application/octet-stream" : type);
         ok(r);
     });
     router.add("GET", "/__control/objects/([^/]+)/([^/]+)", [&s](HttpServerRequest& q, auto r) {

@@ -24,9 +24,12 @@ std::vector<std::string> fieldNames(const std::string& path) {
     for (std::size_t i = 0; i < path.size(); ++i) {
         char c = path[i];
         if (quoted) {
-            if (c == '\\' && i + 1 < path.size()) current += path[++i];
-            else if (c == '`') quoted = false;
-            else current += c;
+            if (c == '\\' && i + 1 < path.size())
+                current += path[++i];
+            else if (c == '`')
+                quoted = false;
+            else
+                current += c;
         } else if (c == '`') {
             quoted = true;
         } else if (c == '.') {
@@ -61,13 +64,16 @@ void assign(Json& fields, const std::vector<std::string>& names, const Json* val
     Json* at = &fields;
     for (std::size_t i = 0; i + 1 < names.size(); ++i) {
         auto& member = (*at)[names[i]];
-        if (!member.is_object() || !member.contains("mapValue")) member = Json{{"mapValue", {{"fields", Json::object()}}}};
+        if (!member.is_object() || !member.contains("mapValue"))
+            member = Json{{"mapValue", {{"fields", Json::object()}}}};
         auto& inner = member["mapValue"];
         if (!inner.contains("fields") || !inner["fields"].is_object()) inner["fields"] = Json::object();
         at = &inner["fields"];
     }
-    if (value) (*at)[names.back()] = *value;
-    else at->erase(names.back());
+    if (value)
+        (*at)[names.back()] = *value;
+    else
+        at->erase(names.back());
 }
 
 // A sortable form of a typed value.
@@ -75,9 +81,12 @@ std::pair<int, std::string> sortKey(const Json& v) {
     if (auto it = v.find("timestampValue"); it != v.end()) return {2, it->get<std::string>()};
     if (auto it = v.find("stringValue"); it != v.end()) return {3, it->get<std::string>()};
     double n = 0;
-    if (auto it = v.find("integerValue"); it != v.end()) n = std::stod(it->get<std::string>());
-    else if (auto it2 = v.find("doubleValue"); it2 != v.end()) n = it2->get<double>();
-    else return {0, ""};
+    if (auto it = v.find("integerValue"); it != v.end())
+        n = std::stod(it->get<std::string>());
+    else if (auto it2 = v.find("doubleValue"); it2 != v.end())
+        n = it2->get<double>();
+    else
+        return {0, ""};
     char buf[64];
     std::snprintf(buf, sizeof buf, "%030.6f", n + 1e15);
     return {1, buf};
@@ -140,8 +149,7 @@ void installFirestoreService(StandIn& s) {
         const auto name = t.name();
         if (t.runQuery) {
             if (q.method != "POST") return r->send(error(405, "Method not allowed.", "INVALID_ARGUMENT"));
-            if (t.segments.size() % 2 != 0)
-                return r->send(error(400, "Invalid parent path.", "INVALID_ARGUMENT"));
+            if (t.segments.size() % 2 != 0) return r->send(error(400, "Invalid parent path.", "INVALID_ARGUMENT"));
             auto body = Json::parse(q.body, nullptr, false);
             if (!body.is_object() || !body.contains("structuredQuery"))
                 return r->send(error(400, "Invalid JSON payload received.", "INVALID_ARGUMENT"));

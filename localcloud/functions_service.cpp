@@ -41,8 +41,8 @@ struct Call {
         if (!doc) return out;
         const Json& fields = (*doc)["fields"];
         try {
-            for (auto& [k, v] : fields.at("preferences").at("mapValue").at("fields").at(key).at("mapValue")
-                                    .at("fields").items())
+            for (auto& [k, v] :
+                 fields.at("preferences").at("mapValue").at("fields").at(key).at("mapValue").at("fields").items())
                 if (v.contains("stringValue")) out[k] = v["stringValue"];
         } catch (const std::exception&) {
         }
@@ -55,12 +55,30 @@ std::string newId() { return CloudState::randomToken(15).substr(0, 20); }
 // Spoken punctuation in English, German, French and Dutch.
 const std::vector<std::pair<QString, QString>>& spokenPunctuation() {
     static const std::vector<std::pair<QString, QString>> words = {
-        {"question mark", "?"}, {"point d'interrogation", "?"}, {"fragezeichen", "?"}, {"vraagteken", "?"},
-        {"exclamation mark", "!"}, {"point d'exclamation", "!"}, {"ausrufezeichen", "!"}, {"uitroepteken", "!"},
-        {"new line", "\n"}, {"à la ligne", "\n"}, {"neue zeile", "\n"}, {"nieuwe regel", "\n"},
-        {"full stop", "."}, {"period", "."}, {"point final", "."}, {"punkt", "."}, {"punt", "."},
-        {"comma", ","}, {"virgule", ","}, {"komma", ","},
-        {"colon", ":"}, {"deux-points", ":"}, {"doppelpunkt", ":"}, {"dubbele punt", ":"},
+        {"question mark", "?"},
+        {"point d'interrogation", "?"},
+        {"fragezeichen", "?"},
+        {"vraagteken", "?"},
+        {"exclamation mark", "!"},
+        {"point d'exclamation", "!"},
+        {"ausrufezeichen", "!"},
+        {"uitroepteken", "!"},
+        {"new line", "\n"},
+        {"à la ligne", "\n"},
+        {"neue zeile", "\n"},
+        {"nieuwe regel", "\n"},
+        {"full stop", "."},
+        {"period", "."},
+        {"point final", "."},
+        {"punkt", "."},
+        {"punt", "."},
+        {"comma", ","},
+        {"virgule", ","},
+        {"komma", ","},
+        {"colon", ":"},
+        {"deux-points", ":"},
+        {"doppelpunkt", ":"},
+        {"dubbele punt", ":"},
     };
     return words;
 }
@@ -77,8 +95,9 @@ QString formatText(const Call& c, QString text, const QString& previous, bool co
     auto formulas = c.preferenceMap("closing_formulas");
     QString closing;
     for (const auto& [trigger, language] : closingTriggers()) {
-        QRegularExpression re("[\\s,.]*\\b" + QRegularExpression::escape(trigger) + "[\\s.]*$",
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression re(
+            "[\\s,.]*\\b" + QRegularExpression::escape(trigger) + "[\\s.]*$",
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
         if (text.contains(re) && formulas.count(language)) {
             text.remove(re);
             closing = QString::fromStdString(formulas[language]);
@@ -86,8 +105,9 @@ QString formatText(const Call& c, QString text, const QString& previous, bool co
         }
     }
     for (const auto& [word, mark] : spokenPunctuation()) {
-        QRegularExpression re("\\s*\\b" + QRegularExpression::escape(word) + "\\b",
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression re(
+            "\\s*\\b" + QRegularExpression::escape(word) + "\\b",
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
         text.replace(re, mark);
     }
     // A space after a mark that runs into the next word; a decimal point or separator
@@ -99,8 +119,9 @@ QString formatText(const Call& c, QString text, const QString& previous, bool co
         for (auto term : QString::fromStdString(lexicon).split(QRegularExpression("[,\\n]+"))) {
             term = term.trimmed();
             if (term.isEmpty()) continue;
-            QRegularExpression re("\\b" + QRegularExpression::escape(term) + "\\b",
-                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+            QRegularExpression re(
+                "\\b" + QRegularExpression::escape(term) + "\\b",
+                QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
             text.replace(re, term);
         }
     }
@@ -178,8 +199,8 @@ void installFunctionsService(StandIn& s) {
             // The token is one the speech service accepts; a scripted expiry that is not a
             // number still answers as scripted (tests of malformed answers).
             const int seconds = expires.is_number_integer() ? expires.get<int>() : 600;
-            return c.ok(Json{{"speechToken", s.state.issueSpeechToken(seconds)},
-                             {"speechTokenExpiresInSeconds", expires}});
+            return c.ok(
+                Json{{"speechToken", s.state.issueSpeechToken(seconds)}, {"speechTokenExpiresInSeconds", expires}});
         }
         if (name == "desktopFormat") {
             if (!c.body.contains("transcript") || !c.body["transcript"].is_string())
@@ -222,8 +243,7 @@ void installFunctionsService(StandIn& s) {
             fields["duration_ms"] = {{"integerValue", std::to_string(c.body.value("durationMs", 0LL))}};
             s.state.putDocument(c.recordingDoc(id), fields);
             auto text = s.control.take("transcribeFile.text").value_or(Json("Transcription of the recording."));
-            s.state.putDocument(c.recordingDoc(id) + "/transcription/" + newId(),
-                                textDoc(text.get<std::string>(), ""));
+            s.state.putDocument(c.recordingDoc(id) + "/transcription/" + newId(), textDoc(text.get<std::string>(), ""));
             return c.ok(Json{{"success", true}, {"recordingId", id}});
         }
         if (name == "desktopDelete") {
@@ -259,9 +279,10 @@ void installFunctionsService(StandIn& s) {
         if (name == "getKleosCredentials") {
             Json result = {{"configured", false}, {"enabled", false}};
             if (auto* doc = s.state.document(kleosDoc)) {
-                Json stored = (*doc)["fields"]["settings"]["stringValue"].is_string()
-                                  ? Json::parse((*doc)["fields"]["settings"]["stringValue"].get<std::string>(), nullptr, false)
-                                  : Json::object();
+                Json stored =
+                    (*doc)["fields"]["settings"]["stringValue"].is_string()
+                        ? Json::parse((*doc)["fields"]["settings"]["stringValue"].get<std::string>(), nullptr, false)
+                        : Json::object();
                 result = Json::object();
                 for (const char* k : {"kleos_client_id", "lawfirm_name", "username", "country_code", "office_member_id",
                                       "command_language", "dictation_languages", "notification_emails", "enabled"})
@@ -284,7 +305,8 @@ void installFunctionsService(StandIn& s) {
             if (!stored.is_object()) stored = Json::object();
             for (auto& [k, v] : data.items()) {
                 // An empty secret keeps the one stored.
-                if ((k == "kleos_client_secret" || k == "password") && v.is_string() && v.get<std::string>().empty()) continue;
+                if ((k == "kleos_client_secret" || k == "password") && v.is_string() && v.get<std::string>().empty())
+                    continue;
                 stored[k] = v;
             }
             s.state.putDocument(kleosDoc, Json{{"settings", {{"stringValue", stored.dump()}}}});

@@ -11,25 +11,25 @@ constexpr int kMaxHead = 64 * 1024;
 
 const char* reason(int status) {
     switch (status) {
-        case 100: return "Continue";
-        case 200: return "OK";
-        case 201: return "Created";
-        case 202: return "Accepted";
-        case 204: return "No Content";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 409: return "Conflict";
-        case 413: return "Payload Too Large";
-        case 429: return "Too Many Requests";
-        case 431: return "Request Header Fields Too Large";
-        case 500: return "Internal Server Error";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return "Status";
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 413: return "Payload Too Large";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "Status";
     }
 }
 
@@ -177,14 +177,14 @@ void HttpConnection::startExchange() {
         m_request.recordId = m_standIn.control.beginRecord(m_request);
         m_fault = m_standIn.control.takeFault(m_request.method, m_request.path);
     }
-    if (lower(m_request.header("Expect")) == "100-continue")
-        m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+    if (lower(m_request.header("Expect")) == "100-continue") m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
 
     if (m_fault && (m_fault->status != 0 || m_fault->drop)) {
         m_faultAnswers = true;
         auto fault = *m_fault;
         m_onBodyDone = [this, fault] {
-            if (fault.drop) drop();
+            if (fault.drop)
+                drop();
             else {
                 HttpServerResponse r;
                 r.status = fault.status;
@@ -225,42 +225,42 @@ void HttpConnection::readBody() {
     for (;;) {
         if (m_phase != Phase::body) return;
         switch (m_chunkPhase) {
-            case ChunkPhase::size: {
-                auto eol = m_buffer.indexOf("\r\n");
-                if (eol < 0) return;
-                auto line = m_buffer.left(eol).toStdString();
-                m_buffer.remove(0, eol + 2);
-                auto semi = line.find(';');
-                m_chunkLeft = std::strtoll(trim(line.substr(0, semi)).c_str(), nullptr, 16);
-                m_chunkPhase = m_chunkLeft == 0 ? ChunkPhase::trailer : ChunkPhase::data;
-                break;
+        case ChunkPhase::size: {
+            auto eol = m_buffer.indexOf("\r\n");
+            if (eol < 0) return;
+            auto line = m_buffer.left(eol).toStdString();
+            m_buffer.remove(0, eol + 2);
+            auto semi = line.find(';');
+            m_chunkLeft = std::strtoll(trim(line.substr(0, semi)).c_str(), nullptr, 16);
+            m_chunkPhase = m_chunkLeft == 0 ? ChunkPhase::trailer : ChunkPhase::data;
+            break;
+        }
+        case ChunkPhase::data: {
+            auto n = std::min<long long>(m_chunkLeft, m_buffer.size());
+            if (n == 0) return;
+            m_chunkData.append(m_buffer.constData(), static_cast<std::size_t>(n));
+            m_buffer.remove(0, static_cast<int>(n));
+            m_chunkLeft -= n;
+            if (m_chunkLeft == 0) m_chunkPhase = ChunkPhase::dataEnd;
+            break;
+        }
+        case ChunkPhase::dataEnd: {
+            if (m_buffer.size() < 2) return;
+            m_buffer.remove(0, 2);
+            m_chunkPhase = ChunkPhase::size;
+            deliver(std::exchange(m_chunkData, {}));
+            break;
+        }
+        case ChunkPhase::trailer: {
+            auto eol = m_buffer.indexOf("\r\n");
+            if (eol < 0) return;
+            m_buffer.remove(0, eol + 2);
+            if (eol == 0) {
+                bodyDone();
+                return;
             }
-            case ChunkPhase::data: {
-                auto n = std::min<long long>(m_chunkLeft, m_buffer.size());
-                if (n == 0) return;
-                m_chunkData.append(m_buffer.constData(), static_cast<std::size_t>(n));
-                m_buffer.remove(0, static_cast<int>(n));
-                m_chunkLeft -= n;
-                if (m_chunkLeft == 0) m_chunkPhase = ChunkPhase::dataEnd;
-                break;
-            }
-            case ChunkPhase::dataEnd: {
-                if (m_buffer.size() < 2) return;
-                m_buffer.remove(0, 2);
-                m_chunkPhase = ChunkPhase::size;
-                deliver(std::exchange(m_chunkData, {}));
-                break;
-            }
-            case ChunkPhase::trailer: {
-                auto eol = m_buffer.indexOf("\r\n");
-                if (eol < 0) return;
-                m_buffer.remove(0, eol + 2);
-                if (eol == 0) {
-                    bodyDone();
-                    return;
-                }
-                break;
-            }
+            break;
+        }
         }
     }
 }

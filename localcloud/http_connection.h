@@ -27,8 +27,18 @@ public:
     bool answered(quint64 exchange) const { return exchange != m_exchange || m_answered; }
 
 private:
-    enum class Phase { head, body, waiting, closed };
-    enum class ChunkPhase { size, data, dataEnd, trailer };
+    enum class Phase {
+        head,
+        body,
+        waiting,
+        closed
+    };
+    enum class ChunkPhase {
+        size,
+        data,
+        dataEnd,
+        trailer
+    };
 
     void process();
     bool readHead();

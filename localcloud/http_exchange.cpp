@@ -9,8 +9,7 @@ namespace {
 
 bool sameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -30,10 +29,10 @@ std::vector<std::pair<std::string, std::string>> splitQuery(const std::string& q
         auto part = query.substr(start, end - start);
         if (!part.empty()) {
             auto eq = part.find('=');
-            if (eq == std::string::npos) items.emplace_back(percentDecode(part, true), "");
+            if (eq == std::string::npos)
+                items.emplace_back(percentDecode(part, true), "");
             else
-                items.emplace_back(percentDecode(part.substr(0, eq), true),
-                                   percentDecode(part.substr(eq + 1), true));
+                items.emplace_back(percentDecode(part.substr(0, eq), true), percentDecode(part.substr(eq + 1), true));
         }
         start = end + 1;
         if (end == query.size()) break;

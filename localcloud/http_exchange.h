@@ -25,7 +25,7 @@ struct HttpServerRequest {
     std::string body;
     std::vector<std::string> captures;     // decoded captures of the route pattern
     std::vector<std::string> rawCaptures;  // the same, still encoded
-    long long recordId = 0;             // its entry in the request record
+    long long recordId = 0;                // its entry in the request record
 
     // First header of that name, regardless of case; empty when absent.
     std::string header(const std::string& name) const;
@@ -44,11 +44,9 @@ struct HttpServerResponse {
     std::string body;
 
     static HttpServerResponse json(int status, const Json& body);
-    static HttpServerResponse text(int status, std::string body,
-                                   std::string contentType = "text/plain; charset=utf-8");
+    static HttpServerResponse text(int status, std::string body, std::string contentType = "text/plain; charset=utf-8");
     // The error shape of Google's REST interfaces: {"error":{"code":N,"message":M,"status":S}}.
-    static HttpServerResponse googleError(int status, const std::string& message,
-                                          const std::string& statusName = {});
+    static HttpServerResponse googleError(int status, const std::string& message, const std::string& statusName = {});
 };
 
 // Sends the one answer of an exchange, now or later. Once the connection is gone, sending

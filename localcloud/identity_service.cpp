@@ -13,9 +13,11 @@ constexpr const char* kBase = "/identitytoolkit\\.googleapis\\.com/v1/accounts:"
 
 HttpServerResponse failure(const std::string& message) {
     return HttpServerResponse::json(
-        400, Json{{"error", {{"code", 400}, {"message", message},
-                             {"errors", Json::array({Json{{"message", message}, {"domain", "global"},
-                                                          {"reason", "invalid"}}})}}}});
+        400,
+        Json{{"error",
+              {{"code", 400},
+               {"message", message},
+               {"errors", Json::array({Json{{"message", message}, {"domain", "global"}, {"reason", "invalid"}}})}}}});
 }
 
 bool plausibleEmail(const std::string& email) {
@@ -63,8 +65,9 @@ std::string text(const Json& j, const char* key) {
 bool keyMissing(const HttpServerRequest& q, std::shared_ptr<Responder>& r) {
     if (!q.queryItem("key").empty()) return false;
     r->send(HttpServerResponse::googleError(
-        403, "Method doesn't allow unregistered callers (callers without established identity). "
-             "Please use API Key or other form of API consumer identity to call this API.",
+        403,
+        "Method doesn't allow unregistered callers (callers without established identity). "
+        "Please use API Key or other form of API consumer identity to call this API.",
         "PERMISSION_DENIED"));
     return true;
 }
@@ -80,7 +83,8 @@ void installIdentityService(StandIn& s) {
         if (password.empty()) return r->send(failure("MISSING_PASSWORD"));
         auto* user = s.state.userByEmail(email);
         if (!user || !s.state.checkPassword(*user, password)) return r->send(failure("INVALID_LOGIN_CREDENTIALS"));
-        if (user->disabled) return r->send(failure("USER_DISABLED : The user account has been disabled by an administrator."));
+        if (user->disabled)
+            return r->send(failure("USER_DISABLED : The user account has been disabled by an administrator."));
         r->send(HttpServerResponse::json(200, session(s, *user, true)));
     });
 
@@ -111,8 +115,8 @@ void installIdentityService(StandIn& s) {
         if (email.empty()) return r->send(failure("MISSING_EMAIL"));
         if (!plausibleEmail(email)) return r->send(failure("INVALID_EMAIL"));
         if (!s.state.userByEmail(email)) return r->send(failure("EMAIL_NOT_FOUND"));
-        r->send(HttpServerResponse::json(200, Json{{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"},
-                                                   {"email", email}}));
+        r->send(HttpServerResponse::json(
+            200, Json{{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", email}}));
     });
 }
 

@@ -6,9 +6,9 @@ namespace orvane::localcloud {
 
 void installManifestService(StandIn& s) {
     s.router.add("GET", "/orvane-desktop/version\\.json", [&s](HttpServerRequest&, std::shared_ptr<Responder> r) {
-        r->send(HttpServerResponse::text(s.state.manifestStatus, s.state.manifestBody,
-                                         s.state.manifestStatus == 200 ? "application/json"
-                                                                       : "text/html; charset=UTF-8"));
+        r->send(
+            HttpServerResponse::text(s.state.manifestStatus, s.state.manifestBody,
+                                     s.state.manifestStatus == 200 ? "application/json" : "text/html; charset=UTF-8"));
     });
 }
 

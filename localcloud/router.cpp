@@ -5,13 +5,15 @@ namespace orvane::localcloud {
 void Router::add(std::string method, const std::string& pattern, Handler handler) {
     m_routes.push_back({std::move(method),
                         QRegularExpression(QRegularExpression::anchoredPattern(QString::fromStdString(pattern))),
-                        std::move(handler), {}});
+                        std::move(handler),
+                        {}});
 }
 
 void Router::addStreaming(std::string method, const std::string& pattern, StreamHandler handler) {
     m_routes.push_back({std::move(method),
                         QRegularExpression(QRegularExpression::anchoredPattern(QString::fromStdString(pattern))),
-                        {}, std::move(handler)});
+                        {},
+                        std::move(handler)});
 }
 
 const Router::Route* Router::match(HttpServerRequest& request) const {

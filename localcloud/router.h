@@ -20,8 +20,7 @@ public:
     using Handler = std::function<void(HttpServerRequest& request, std::shared_ptr<Responder>)>;
     // Takes the body as it arrives: called once the head has arrived; returns the sink of
     // the body (or null to ignore the body).
-    using StreamHandler = std::function<std::shared_ptr<BodySink>(HttpServerRequest& head,
-                                                                  std::shared_ptr<Responder>)>;
+    using StreamHandler = std::function<std::shared_ptr<BodySink>(HttpServerRequest& head, std::shared_ptr<Responder>)>;
 
     struct Route {
         std::string method;  // "*" for any

@@ -7,7 +7,8 @@ namespace orvane::localcloud {
 namespace {
 
 HttpServerResponse failure(int status, const std::string& message, const std::string& statusName) {
-    return HttpServerResponse::json(status, Json{{"error", {{"code", status}, {"message", message}, {"status", statusName}}}});
+    return HttpServerResponse::json(status,
+                                    Json{{"error", {{"code", status}, {"message", message}, {"status", statusName}}}});
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 // received ("Local dictation of 3.2 seconds."), since no recogniser runs here.
 // The arrival time of every chunk is in the request record like any other request.
 
-
 #include <QDateTime>
 #include <QTimer>
 #include <chrono>
@@ -85,7 +84,8 @@ private:
         if (!m_config.is_object()) return fail("the config part is not a JSON object");
         if (m_config.value("sample_rate", Json()) != Json(16000) || m_config.value("channels", Json()) != Json(1))
             return fail("only 16000 Hz mono audio is taken");
-        const auto audioHeaders = m_head.substr(configEnd + separator.size(), audioHeadersEnd - configEnd - separator.size());
+        const auto audioHeaders =
+            m_head.substr(configEnd + separator.size(), audioHeadersEnd - configEnd - separator.size());
         if (audioHeaders.find("name=\"audio\"") == std::string::npos) return fail("the second part is not \"audio\"");
 
         m_inAudio = true;
@@ -128,8 +128,10 @@ private:
         }
         const int delayMs = scripted.value("delayMs", 0);
         auto responder = m_responder;
-        if (delayMs > 0) QTimer::singleShot(delayMs, [responder, response] { responder->send(response); });
-        else responder->send(std::move(response));
+        if (delayMs > 0)
+            QTimer::singleShot(delayMs, [responder, response] { responder->send(response); });
+        else
+            responder->send(std::move(response));
     }
 
     StandIn& m_standIn;
@@ -164,15 +166,16 @@ void installSpeechService(StandIn& s) {
     // so that a client on this machine can place its own time stamps on the record's.
     s.router.add("GET", "/__control/speech/clock", [&s](HttpServerRequest&, std::shared_ptr<Responder> r) {
         const auto monotonic = std::chrono::steady_clock::now().time_since_epoch();
-        r->send(HttpServerResponse::json(200, Json{{"recordMs", s.control.now()},
-                                                   {"monotonicMs", std::chrono::duration<double, std::milli>(monotonic).count()}}));
+        r->send(HttpServerResponse::json(
+            200, Json{{"recordMs", s.control.now()},
+                      {"monotonicMs", std::chrono::duration<double, std::milli>(monotonic).count()}}));
     });
 
     s.router.add("POST", "/__control/speech/token", [&s](HttpServerRequest& q, std::shared_ptr<Responder> r) {
         auto body = Json::parse(q.body, nullptr, false);
         const int seconds = body.is_object() ? body.value("seconds", 3600) : 3600;
-        r->send(HttpServerResponse::json(200, Json{{"speechToken", s.state.issueSpeechToken(seconds)},
-                                                   {"speechTokenExpiresInSeconds", seconds}}));
+        r->send(HttpServerResponse::json(
+            200, Json{{"speechToken", s.state.issueSpeechToken(seconds)}, {"speechTokenExpiresInSeconds", seconds}}));
     });
 }
 

@@ -18,7 +18,7 @@ struct StandIn {
     Router router;
     CloudState state;
     Control control;
-    std::string host;  // "127.0.0.1:PORT", known once listening
+    std::string host;                    // "127.0.0.1:PORT", known once listening
     std::function<void(int ms)> refuse;  // closes the listener for a while
 
     std::string baseUrl() const { return "http://" + host; }

@@ -11,8 +11,7 @@ void installStorageService(StandIn& s) {
         const auto& bucket = q.captures[0];
         const auto& object = q.captures[1];
         auto caller = s.caller(q);
-        if (caller.empty())
-            return r->send(HttpServerResponse::googleError(401, "Unauthorized", "UNAUTHENTICATED"));
+        if (caller.empty()) return r->send(HttpServerResponse::googleError(401, "Unauthorized", "UNAUTHENTICATED"));
         if (object.rfind("recordings/" + caller + "/", 0) != 0 || object.find("/../") != std::string::npos)
             return r->send(HttpServerResponse::googleError(403, "Permission denied.", "PERMISSION_DENIED"));
         if (!s.state.hasObject(bucket, object))
@@ -36,9 +35,10 @@ void installStorageService(StandIn& s) {
         auto ticket = s.state.takeUpload(q.captures[0]);
         if (!ticket)
             return r->send(HttpServerResponse::text(
-                403, "<?xml version='1.0' encoding='UTF-8'?><Error><Code>SignatureDoesNotMatch</Code>"
-                     "<Message>The request signature we calculated does not match the signature you provided."
-                     "</Message></Error>",
+                403,
+                "<?xml version='1.0' encoding='UTF-8'?><Error><Code>SignatureDoesNotMatch</Code>"
+                "<Message>The request signature we calculated does not match the signature you provided."
+                "</Message></Error>",
                 "application/xml; charset=UTF-8"));
         auto type = q.header("Content-Type");
         s.state.putObject(ticket->bucket, ticket->object, q.body, type.empty() ? "application/octet-stream" : type);

@@ -5,20 +5,18 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 
 namespace orvane::runner {
 
 namespace {
 
 constexpr QSize pillSize{196, 28};
-constexpr QSize settingsSize{440, 640};
-constexpr QSize settingsMinimumSize{400, 520};
+constexpr QSize panelSize{440, 640};
 
 QRect availableAreaUnderCursor() {
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen) screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), settingsSize);
+    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), panelSize);
 }
 
 }  // namespace
@@ -34,9 +32,8 @@ QWidget* createHostWindow(ProcessKind kind) {
         window->setWindowTitle(QString::fromLatin1(pillWindowTitle));
         window->resize(pillSize);
     } else {
-        window->setWindowTitle(QString::fromLatin1(settingsWindowTitle));
-        window->setMinimumSize(settingsMinimumSize);
-        window->resize(settingsSize);
+        window->setWindowTitle(QString::fromLatin1(panelWindowTitle));
+        window->resize(panelSize);
     }
     // Create the native window now, so that a failure shows before anything runs.
     if (window->winId() == 0 || !window->windowHandle()) {
@@ -46,15 +43,10 @@ QWidget* createHostWindow(ProcessKind kind) {
     return window;
 }
 
-void showHostWindow(QWidget& window, ProcessKind kind) {
+void showPill(QWidget& window) {
     const QRect area = availableAreaUnderCursor();
     const QSize size = window.size();
-    const int x = area.x() + (area.width() - size.width()) / 2;
-    if (kind == ProcessKind::pill) {
-        window.move(x, area.y() + area.height() - size.height());
-    } else {
-        window.move(x, std::max(area.y(), area.y() + (area.height() - size.height()) / 2));
-    }
+    window.move(area.x() + (area.width() - size.width()) / 2, area.y() + area.height() - size.height());
     window.show();
 }
 

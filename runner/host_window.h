@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/process_kind.h"
+#include "entry/process_kind.h"
 
 class QWidget;
 
@@ -10,12 +10,12 @@ namespace orvane::runner {
 // showing it. Closing it deletes it. Returns nullptr when no native window can be created.
 //  - pill: frameless, always on top, never takes the keyboard focus, no taskbar entry,
 //    196 x 28 logical pixels, titled "orvane dictation";
-//  - settings: an ordinary window, 440 x 640, at least 400 x 520, titled "orvane".
+//  - panel: an ordinary window, 440 x 640, titled "orvane"; the application logic sets its
+//    minimum size, or the size of the correction window, and shows it.
 QWidget* createHostWindow(ProcessKind kind);
 
-// Places the window on the screen under the mouse cursor (the primary screen when none is)
-// and shows it: the pill at the bottom centre of the available area, without activating
-// it; the settings window centred.
-void showHostWindow(QWidget& window, ProcessKind kind);
+// Shows the pill window without activating it, at the bottom centre of the available area
+// of the screen under the mouse cursor (the primary screen when none is).
+void showPill(QWidget& window);
 
 }  // namespace orvane::runner

@@ -7,10 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/process_kind.h"
+#include "entry/app_entry.h"
 #include "host_window.h"
 #include "native_host.h"
-#include "pill/app_entry.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ int main(int argc, char** argv) {
     using namespace orvane;
     runner::NativeHost host;
     const QStringList args = host.arguments(argc, argv);
-    const ProcessKind kind = processKindFor(args);
 
     // The toolkit sees only the program path: the arguments are ours, and a text passed
     // after "--correct" must never be taken for a toolkit option such as "-platform".
@@ -42,15 +40,21 @@ int main(int argc, char** argv) {
     application.setQuitOnLastWindowClosed(false);
     host.applicationCreated(application);
 
+    // A second instance hands its start over before any window of its own exists, so that
+    // nothing flashes and the other process's window is the only one to be found.
+    AppEntry entry(args);
+    if (!entry.claimInstance()) return 0;
+
+    const ProcessKind kind = entry.kind();
     QPointer<QWidget> window = runner::createHostWindow(kind);
     if (!window) return 1;
     qInstallMessageHandler(previousHandler);
     // The process ends when its window is destroyed.
     QObject::connect(window, &QObject::destroyed, &application, &QCoreApplication::quit);
     host.decorate(*window, kind);
-    runner::showHostWindow(*window, kind);
+    if (kind == ProcessKind::pill) runner::showPill(*window);
 
-    const int exitCode = runApp(args, window);
+    const int exitCode = entry.run(window);
     delete window.data();
     return exitCode;
 }

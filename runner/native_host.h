@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/process_kind.h"
+#include "entry/process_kind.h"
 
 class QCoreApplication;
 class QWidget;

@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds kExpiryMargin{300};
 
-std::string trimmed(const std::string& s) {
-    return QString::fromStdString(s).trimmed().toStdString();
-}
+std::string trimmed(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
 
 bool isUtf8(const std::string& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -80,8 +78,7 @@ void Account::reload() {
         auto session = Json::parse(*text, nullptr, false);
         if (!session.is_object()) return;
         auto env = session.find("environment");
-        if (env == session.end() || !env->is_string() || env->get<std::string>() != m_environment.name())
-            return;
+        if (env == session.end() || !env->is_string() || env->get<std::string>() != m_environment.name()) return;
         const auto& encoded = session.at("refresh_token");
         if (!encoded.is_string()) return;
         auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(encoded.get<std::string>()),
@@ -119,7 +116,7 @@ Future<std::pair<int, Json>> Account::_postJson(const std::string& address, cons
     return _post(address, {{"Content-Type", "application/json; charset=utf-8"}}, body.dump());
 }
 
-std::string Account::_errorCode(const Json& body) {
+std::string Account::errorCode(const Json& body) {
     std::string message = "UNKNOWN";
     if (body.is_object()) {
         auto error = body.find("error");
@@ -140,12 +137,11 @@ Future<void> Account::signUp(std::string email, std::string password) {
     return _signInOrUp("/v1/accounts:signUp?key=", std::move(email), std::move(password), true);
 }
 
-Future<void> Account::_signInOrUp(const std::string& path, std::string email, std::string password,
-                                  bool signingUp) {
+Future<void> Account::_signInOrUp(const std::string& path, std::string email, std::string password, bool signingUp) {
     auto alive = m_lifetime.token();
     Json body = {{"email", trimmed(email)}, {"password", password}, {"returnSecureToken", true}};
-    auto result = co_await _postJson(
-        m_environment.identityEndpoint() + path + encodeComponent(m_environment.apiKey()), body);
+    auto result =
+        co_await _postJson(m_environment.identityEndpoint() + path + encodeComponent(m_environment.apiKey()), body);
     const int status = result.first;
     const Json& answer = result.second;
     if (!alive) throw abandoned();
@@ -153,7 +149,7 @@ Future<void> Account::_signInOrUp(const std::string& path, std::string email, st
         _open(answer);
         co_return;
     }
-    auto code = _errorCode(answer);
+    auto code = errorCode(answer);
     throw AccountException(signingUp ? signUpError(code) : signInError(code), code);
 }
 
@@ -181,7 +177,7 @@ Future<void> Account::sendPasswordReset(std::string email) {
     const Json& answer = result.second;
     if (!alive) throw abandoned();
     if (status == 200) co_return;
-    auto code = _errorCode(answer);
+    auto code = errorCode(answer);
     // An address without an account gets the same answer as one with: nothing tells them apart.
     if (code == "EMAIL_NOT_FOUND") co_return;
     if (code == "INVALID_EMAIL" || code == "MISSING_EMAIL") throw AccountException(AccountError::emailMissing, code);
@@ -208,9 +204,9 @@ Future<std::string> Account::_refresh() {
     const auto used = *m_refreshToken;
     HttpHeaders headers;
     headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-    auto result = co_await _post(
-        m_environment.tokenEndpoint() + "/v1/token?key=" + encodeComponent(m_environment.apiKey()),
-        std::move(headers), "grant_type=refresh_token&refresh_token=" + encodeComponent(used));
+    auto result =
+        co_await _post(m_environment.tokenEndpoint() + "/v1/token?key=" + encodeComponent(m_environment.apiKey()),
+                       std::move(headers), "grant_type=refresh_token&refresh_token=" + encodeComponent(used));
     const int status = result.first;
     const Json& answer = result.second;
     if (!alive) throw abandoned();
@@ -229,7 +225,7 @@ Future<std::string> Account::_refresh() {
         }
         co_return idToken;
     }
-    auto code = _errorCode(answer);
+    auto code = errorCode(answer);
     if (status == 400 && sameSession) signOut();
     throw AccountException(AccountError::sessionExpired, code);
 }
@@ -252,8 +248,7 @@ void Account::_save() {
     }
     writeFileAtomically(m_sessionFile, session.dump());
     std::error_code ignored;
-    fs::permissions(m_sessionFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
-                    ignored);
+    fs::permissions(m_sessionFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);
 }
 
 void Account::signOut() {

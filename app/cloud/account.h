@@ -63,15 +63,13 @@ public:
 
     // The server code of an error answer: the first word of error.message, "UNKNOWN"
     // without one.
-    static std::string _errorCode(const nlohmann::ordered_json& body);
+    static std::string errorCode(const nlohmann::ordered_json& body);
 
 private:
-    Future<std::pair<int, nlohmann::ordered_json>> _post(std::string address, HttpHeaders headers,
-                                                         std::string body);
+    Future<std::pair<int, nlohmann::ordered_json>> _post(std::string address, HttpHeaders headers, std::string body);
     Future<std::pair<int, nlohmann::ordered_json>> _postJson(const std::string& address,
                                                              const nlohmann::ordered_json& body);
-    Future<void> _signInOrUp(const std::string& path, std::string email, std::string password,
-                             bool signingUp);
+    Future<void> _signInOrUp(const std::string& path, std::string email, std::string password, bool signingUp);
     Future<std::string> _refresh();
     void _open(const nlohmann::ordered_json& response);
     void _save();

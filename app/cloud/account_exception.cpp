@@ -4,19 +4,19 @@ namespace orvane {
 
 const char* accountErrorName(AccountError e) {
     switch (e) {
-        case AccountError::wrongCredentials: return "wrongCredentials";
-        case AccountError::disabled: return "disabled";
-        case AccountError::tooManyAttempts: return "tooManyAttempts";
-        case AccountError::refused: return "refused";
-        case AccountError::emailMissing: return "emailMissing";
-        case AccountError::emailNotSent: return "emailNotSent";
-        case AccountError::signedOut: return "signedOut";
-        case AccountError::sessionExpired: return "sessionExpired";
-        case AccountError::offline: return "offline";
-        case AccountError::emailInUse: return "emailInUse";
-        case AccountError::invalidEmail: return "invalidEmail";
-        case AccountError::weakPassword: return "weakPassword";
-        case AccountError::notCreated: return "notCreated";
+    case AccountError::wrongCredentials: return "wrongCredentials";
+    case AccountError::disabled: return "disabled";
+    case AccountError::tooManyAttempts: return "tooManyAttempts";
+    case AccountError::refused: return "refused";
+    case AccountError::emailMissing: return "emailMissing";
+    case AccountError::emailNotSent: return "emailNotSent";
+    case AccountError::signedOut: return "signedOut";
+    case AccountError::sessionExpired: return "sessionExpired";
+    case AccountError::offline: return "offline";
+    case AccountError::emailInUse: return "emailInUse";
+    case AccountError::invalidEmail: return "invalidEmail";
+    case AccountError::weakPassword: return "weakPassword";
+    case AccountError::notCreated: return "notCreated";
     }
     return "unknown";
 }

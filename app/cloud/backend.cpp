@@ -18,11 +18,11 @@ namespace {
 Json wrapMap(const Json& document) { return Json{{"mapValue", document}}; }
 
 Json queryBody(const std::string& collectionId, int limit) {
-    return Json{{"structuredQuery",
-                 {{"from", Json::array({Json{{"collectionId", collectionId}}})},
-                  {"orderBy", Json::array({Json{{"field", {{"fieldPath", "created_at"}}},
-                                                {"direction", "DESCENDING"}}})},
-                  {"limit", limit}}}};
+    return Json{
+        {"structuredQuery",
+         {{"from", Json::array({Json{{"collectionId", collectionId}}})},
+          {"orderBy", Json::array({Json{{"field", {{"fieldPath", "created_at"}}}, {"direction", "DESCENDING"}}})},
+          {"limit", limit}}}};
 }
 
 std::string preferenceMask(const std::string& key) {
@@ -91,10 +91,10 @@ Future<Json> Backend::_firestore(std::string method, std::string path, std::opti
 
 Future<PlainValue> Backend::_userDocument(std::string method, std::string query, std::optional<PlainValue> data) {
     std::optional<Json> body;
-    if (data) body = _toFirestore(*data).at("mapValue");
+    if (data) body = toFirestore(*data).at("mapValue");
     auto document = co_await _firestore(std::move(method), "?" + query, std::move(body));
     if (!document.is_object()) throw FormatError("the user document is not a JSON object");
-    co_return _fromFirestore(wrapMap(document));
+    co_return fromFirestore(wrapMap(document));
 }
 
 Future<PlainValue> Backend::preferences() {
@@ -154,7 +154,7 @@ Future<std::vector<std::pair<std::string, PlainValue>>> Backend::_query(std::str
         if (!element.is_object()) continue;
         auto document = element.find("document");
         if (document == element.end() || !document->is_object()) continue;
-        out.emplace_back(requireString(*document, "name"), _fromFirestore(wrapMap(*document)));
+        out.emplace_back(requireString(*document, "name"), fromFirestore(wrapMap(*document)));
     }
     co_return out;
 }

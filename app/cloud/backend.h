@@ -82,13 +82,11 @@ public:
     Future<void> warm();
     // The formatted text of one segment.
     Future<std::string> format(std::string transcript, std::int64_t audioMs,
-                               std::optional<std::string> previous = std::nullopt,
-                               bool continues = false);
+                               std::optional<std::string> previous = std::nullopt, bool continues = false);
     // Records a finished dictation.
     Future<SavedDictation> save(DictationRecord record);
     // Puts bytes at a signed upload address (no authorisation header).
-    Future<void> uploadAudio(std::string address, std::string bytes,
-                             std::string contentType = "audio/wav");
+    Future<void> uploadAudio(std::string address, std::string bytes, std::string contentType = "audio/wav");
     // Uploads a whole recording and asks the backend to transcribe it for the user's
     // e-mail addresses.
     Future<void> sendRecording(std::string wavBytes, std::int64_t durationMs);
@@ -98,8 +96,7 @@ public:
     Future<bool> kleosEnabled();
     // True once the backend has set a freshly created account up (up to 15 attempts,
     // 2 seconds apart). Never fails.
-    Future<bool> newAccountReady(int attempts = 15,
-                                 std::chrono::milliseconds interval = std::chrono::seconds(2));
+    Future<bool> newAccountReady(int attempts = 15, std::chrono::milliseconds interval = std::chrono::seconds(2));
 
     // --- Recordings --------------------------------------------------------------------
 
@@ -112,31 +109,14 @@ public:
     Future<std::string> recordingText(std::string identifier);
     // Streams the recording's audio into `file` (its folder is created).
     Future<void> downloadAudio(Recording recording, std::filesystem::path file);
-    // The Storage address of the recording's audio object.
-    std::string _audio(const Recording& recording) const;
 
     // Abandons every request in flight and starts a fresh connection pool.
     void resetConnections();
 
-    // --- Building blocks (used within the cloud client and by its tests) ---------------
+    // --- Building blocks of the cloud client (the value encoding is tested alone) ---------
 
-    // One request below the user document; `path` starts with "?", "/" or ":runQuery" and
-    // must already be encoded (see encodeSegment, encodeQueryValue).
-    Future<nlohmann::ordered_json> _firestore(std::string method, std::string path,
-                                              std::optional<nlohmann::ordered_json> body = std::nullopt);
-    // A request on the user document itself; its fields as a plain map.
-    Future<PlainValue> _userDocument(std::string method, std::string query,
-                                     std::optional<PlainValue> data = std::nullopt);
-    // The newest documents of a collection below the user document (or below
-    // `parentPath`): pairs of resource name and fields as a plain map.
-    Future<std::vector<std::pair<std::string, PlainValue>>> _query(std::string parentPath,
-                                                                   std::string collectionId,
-                                                                   int limit);
-    // Calls a Cloud Function; the answer object.
-    Future<nlohmann::ordered_json> _post(std::string name, nlohmann::ordered_json body);
-
-    static PlainValue _fromFirestore(const nlohmann::ordered_json& value);
-    static nlohmann::ordered_json _toFirestore(const PlainValue& value);
+    static PlainValue fromFirestore(const nlohmann::ordered_json& value);
+    static nlohmann::ordered_json toFirestore(const PlainValue& value);
 
     // Percent-encodes one path segment (every byte but unreserved characters), so that an
     // identifier can never add a segment, a query or a fragment.
@@ -150,6 +130,22 @@ public:
     static constexpr std::chrono::seconds speechTokenMargin{150};
 
 private:
+    // The Storage address of the recording's audio object.
+    std::string _audio(const Recording& recording) const;
+    // One request below the user document; `path` starts with "?", "/" or ":runQuery" and
+    // must already be encoded (see encodeSegment, encodeQueryValue).
+    Future<nlohmann::ordered_json> _firestore(std::string method, std::string path,
+                                              std::optional<nlohmann::ordered_json> body = std::nullopt);
+    // A request on the user document itself; its fields as a plain map.
+    Future<PlainValue> _userDocument(std::string method, std::string query,
+                                     std::optional<PlainValue> data = std::nullopt);
+    // The newest documents of a collection below the user document (or below
+    // `parentPath`): pairs of resource name and fields as a plain map.
+    Future<std::vector<std::pair<std::string, PlainValue>>> _query(std::string parentPath, std::string collectionId,
+                                                                   int limit);
+    // Calls a Cloud Function; the answer object.
+    Future<nlohmann::ordered_json> _post(std::string name, nlohmann::ordered_json body);
+
     Future<std::string> _openSession();
 
     Account& m_account;

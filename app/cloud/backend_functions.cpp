@@ -103,8 +103,8 @@ Future<void> Backend::warm() {
     }
 }
 
-Future<std::string> Backend::format(std::string transcript, std::int64_t audioMs,
-                                    std::optional<std::string> previous, bool continues) {
+Future<std::string> Backend::format(std::string transcript, std::int64_t audioMs, std::optional<std::string> previous,
+                                    bool continues) {
     Json body = Json::object();
     body["transcript"] = std::move(transcript);
     body["audioMs"] = audioMs;

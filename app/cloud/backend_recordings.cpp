@@ -27,13 +27,13 @@ Future<std::vector<Recording>> Backend::recentRecordings() {
 
 Future<void> Backend::renameRecording(std::string identifier, std::string name) {
     Json fields = Json::object();
-    fields["recordingName"] = _toFirestore(Json(name));
+    fields["recordingName"] = toFirestore(Json(name));
     Json body = Json::object();
     body["fields"] = fields;
-    co_await _firestore("PATCH",
-                        "/Recording/" + encodeSegment(identifier) +
-                            "?updateMask.fieldPaths=recordingName&currentDocument.exists=true",
-                        std::move(body));
+    co_await _firestore(
+        "PATCH",
+        "/Recording/" + encodeSegment(identifier) + "?updateMask.fieldPaths=recordingName&currentDocument.exists=true",
+        std::move(body));
 }
 
 Future<void> Backend::deleteRecording(Recording recording) {

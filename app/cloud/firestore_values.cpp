@@ -9,13 +9,13 @@ namespace orvane {
 
 using Json = nlohmann::ordered_json;
 
-PlainValue Backend::_fromFirestore(const Json& value) {
+PlainValue Backend::fromFirestore(const Json& value) {
     if (!value.is_object()) throw FormatError("a Firestore value is not an object");
     if (auto m = value.find("mapValue"); m != value.end() && m->is_object()) {
         PlainValue out = PlainValue::object();
         if (auto fields = m->find("fields"); fields != m->end()) {
             if (!fields->is_object()) throw FormatError("Firestore \"fields\" is not an object");
-            for (const auto& [name, v] : fields->items()) out[name] = _fromFirestore(v);
+            for (const auto& [name, v] : fields->items()) out[name] = fromFirestore(v);
         }
         return out;
     }
@@ -23,7 +23,7 @@ PlainValue Backend::_fromFirestore(const Json& value) {
         PlainValue out = PlainValue::array();
         if (auto values = a->find("values"); values != a->end()) {
             if (!values->is_array()) throw FormatError("Firestore \"values\" is not a list");
-            for (const auto& v : *values) out.push_back(_fromFirestore(v));
+            for (const auto& v : *values) out.push_back(fromFirestore(v));
         }
         return out;
     }
@@ -44,11 +44,11 @@ PlainValue Backend::_fromFirestore(const Json& value) {
     return nullptr;
 }
 
-Json Backend::_toFirestore(const PlainValue& value) {
+Json Backend::toFirestore(const PlainValue& value) {
     if (value.is_string()) return Json{{"stringValue", value}};
     if (value.is_object()) {
         Json fields = Json::object();
-        for (const auto& [key, v] : value.items()) fields[key] = _toFirestore(v);
+        for (const auto& [key, v] : value.items()) fields[key] = toFirestore(v);
         return Json{{"mapValue", {{"fields", fields}}}};
     }
     throw std::invalid_argument("unsupported value: " + value.dump(-1, ' ', false, Json::error_handler_t::replace));

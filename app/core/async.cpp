@@ -8,15 +8,13 @@ Future<void> delay(std::chrono::milliseconds ms) {
     return p->future();
 }
 
-Future<ProcessResult> runProcess(const QString& program, const QStringList& args,
-                                 const QByteArray& input) {
+Future<ProcessResult> runProcess(const QString& program, const QStringList& args, const QByteArray& input) {
     auto p = std::make_shared<Promise<ProcessResult>>();
     auto* proc = new QProcess();
     QObject::connect(proc, &QProcess::errorOccurred, [p, proc](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) {
-            p->fail(IoError(IoError::Kind::other,
-                            "could not start " + proc->program().toStdString() + ": " +
-                                proc->errorString().toStdString()));
+            p->fail(IoError(IoError::Kind::other, "could not start " + proc->program().toStdString() + ": " +
+                                                      proc->errorString().toStdString()));
             proc->deleteLater();
         }
     });

@@ -45,8 +45,10 @@ Future<T> withTimeout(Future<T> f, std::chrono::milliseconds ms, std::string mes
         if (f.hasError()) {
             p->fail(f.error());
         } else {
-            if constexpr (std::is_void_v<T>) p->set();
-            else p->set(f.get());
+            if constexpr (std::is_void_v<T>)
+                p->set();
+            else
+                p->set(f.get());
         }
     });
     return p->future();
@@ -61,8 +63,7 @@ struct ProcessResult {
 
 // Runs a child process to its end. Fails with IoError when it cannot be started.
 // `input` is written to its standard input, which is then closed.
-Future<ProcessResult> runProcess(const QString& program, const QStringList& args,
-                                 const QByteArray& input = {});
+Future<ProcessResult> runProcess(const QString& program, const QStringList& args, const QByteArray& input = {});
 
 // Completes at the next emission of `signal` by `sender` (with no value); fails with
 // BrokenPromise when the sender is destroyed first.

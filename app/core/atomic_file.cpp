@@ -10,11 +10,9 @@ namespace orvane {
 namespace {
 
 [[noreturn]] void fail(const QSaveFile& file, const std::filesystem::path& path) {
-    const auto code = file.error() == QFileDevice::PermissionsError
-                          ? std::make_error_code(std::errc::permission_denied)
-                          : std::make_error_code(std::errc::io_error);
-    throw std::filesystem::filesystem_error(
-        "cannot write the file: " + file.errorString().toStdString(), path, code);
+    const auto code = file.error() == QFileDevice::PermissionsError ? std::make_error_code(std::errc::permission_denied)
+                                                                    : std::make_error_code(std::errc::io_error);
+    throw std::filesystem::filesystem_error("cannot write the file: " + file.errorString().toStdString(), path, code);
 }
 
 }  // namespace

@@ -15,7 +15,15 @@ public:
 // TLS, a broken or abandoned exchange. Distinct from an HTTP status.
 class IoError : public Error {
 public:
-    enum class Kind { refused, timedOut, nameResolution, tls, broken, aborted, other };
+    enum class Kind {
+        refused,
+        timedOut,
+        nameResolution,
+        tls,
+        broken,
+        aborted,
+        other
+    };
     IoError(Kind kind, const std::string& message) : Error(message), m_kind(kind) {}
     Kind kind() const { return m_kind; }
 

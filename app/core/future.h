@@ -38,6 +38,45 @@ public:
     BrokenPromise() : Error("the operation was abandoned before it produced a result") {}
 };
 
+// The lifetime of an object that coroutines work for: the pill's controller, a screen of
+// the settings window. The owner holds a Lifetime as its last member; its coroutines await
+// through guard(), and a coroutine whose owner has gone by the time the awaited result
+// arrives is not resumed at all: it is destroyed where it waits (its locals are destroyed,
+// no further line of it runs, and whoever awaits it receives BrokenPromise). So no line
+// after a guarded co_await ever touches a dead owner.
+class Lifetime {
+public:
+    class Token {
+    public:
+        Token() = default;
+        explicit Token(std::shared_ptr<bool> a) : m_alive(std::move(a)) {}
+        bool alive() const { return m_alive && *m_alive; }
+        explicit operator bool() const { return alive(); }
+
+    private:
+        std::shared_ptr<bool> m_alive;
+    };
+
+    Lifetime() : m_alive(std::make_shared<bool>(true)) {}
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+    ~Lifetime() { *m_alive = false; }
+
+    Token token() const { return Token(m_alive); }
+    // Ends the current generation: tokens handed out so far report dead.
+    void renew() {
+        *m_alive = false;
+        m_alive = std::make_shared<bool>(true);
+    }
+
+    // `co_await lifetime.guard(f)`: the value of `f`, or no resumption once the owner is gone.
+    template <class T>
+    auto guard(const Future<T>& f) const;
+
+private:
+    std::shared_ptr<bool> m_alive;
+};
+
 namespace detail {
 
 template <class T>
@@ -56,12 +95,19 @@ struct Storage<void> {
     void get() const {}
 };
 
+// A coroutine waiting for a result; with a guard, it is resumed only while the guard lives
+// and destroyed otherwise.
+struct Waiter {
+    std::coroutine_handle<> handle;
+    std::optional<Lifetime::Token> guard;
+};
+
 template <class T>
 struct State {
     Storage<T> storage;
     std::exception_ptr error;
     bool ready = false;
-    std::vector<std::coroutine_handle<>> waiters;
+    std::vector<Waiter> waiters;
     std::vector<std::function<void()>> callbacks;
 
     template <class... A>
@@ -82,7 +128,12 @@ struct State {
         waiters.clear();
         callbacks.clear();
         for (auto& f : c) f();
-        for (auto h : w) h.resume();
+        for (Waiter& waiter : w) {
+            if (waiter.guard && !waiter.guard->alive())
+                waiter.handle.destroy();
+            else
+                waiter.handle.resume();
+        }
     }
     T result() const {
         if (error) std::rethrow_exception(error);
@@ -93,6 +144,12 @@ struct State {
 template <class T>
 struct PromiseBase {
     std::shared_ptr<State<T>> state = std::make_shared<State<T>>();
+    PromiseBase() = default;
+    PromiseBase(const PromiseBase&) = delete;
+    PromiseBase& operator=(const PromiseBase&) = delete;
+    // A coroutine destroyed where it waits (its owner is gone) never completes: its
+    // awaiters learn it as BrokenPromise.
+    ~PromiseBase();
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_never final_suspend() noexcept { return {}; }
     void unhandled_exception() { state->fail(std::current_exception()); }
@@ -108,7 +165,9 @@ public:
     struct promise_type : detail::PromiseBase<T> {
         Future get_return_object() { return Future(this->state); }
         template <class V>
-        void return_value(V&& v) { this->state->complete(std::forward<V>(v)); }
+        void return_value(V&& v) {
+            this->state->complete(std::forward<V>(v));
+        }
     };
 
     Future() = default;
@@ -123,8 +182,10 @@ public:
 
     // Runs `f` once the future is ready (at once when it already is).
     void then(std::function<void()> f) const {
-        if (m_state->ready) f();
-        else m_state->callbacks.push_back(std::move(f));
+        if (m_state->ready)
+            f();
+        else
+            m_state->callbacks.push_back(std::move(f));
     }
 
     static Future ready(T v) {
@@ -142,13 +203,14 @@ public:
         struct Awaiter {
             std::shared_ptr<detail::State<T>> s;
             bool await_ready() const { return s->ready; }
-            void await_suspend(std::coroutine_handle<> h) { s->waiters.push_back(h); }
+            void await_suspend(std::coroutine_handle<> h) { s->waiters.push_back({h, std::nullopt}); }
             T await_resume() const { return s->result(); }
         };
         return Awaiter{m_state};
     }
 
 private:
+    friend class Lifetime;
     std::shared_ptr<detail::State<T>> m_state;
 };
 
@@ -172,8 +234,10 @@ public:
     void get() const { m_state->result(); }
 
     void then(std::function<void()> f) const {
-        if (m_state->ready) f();
-        else m_state->callbacks.push_back(std::move(f));
+        if (m_state->ready)
+            f();
+        else
+            m_state->callbacks.push_back(std::move(f));
     }
 
     static Future ready() {
@@ -191,13 +255,14 @@ public:
         struct Awaiter {
             std::shared_ptr<detail::State<void>> s;
             bool await_ready() const { return s->ready; }
-            void await_suspend(std::coroutine_handle<> h) { s->waiters.push_back(h); }
+            void await_suspend(std::coroutine_handle<> h) { s->waiters.push_back({h, std::nullopt}); }
             void await_resume() const { s->result(); }
         };
         return Awaiter{m_state};
     }
 
 private:
+    friend class Lifetime;
     std::shared_ptr<detail::State<void>> m_state;
 };
 
@@ -241,6 +306,37 @@ private:
     std::shared_ptr<detail::State<T>> m_state;
 };
 
+namespace detail {
+
+template <class T>
+PromiseBase<T>::~PromiseBase() {
+    if (!state->ready) state->fail(std::make_exception_ptr(BrokenPromise()));
+}
+
+template <class T>
+struct GuardedAwaiter {
+    std::shared_ptr<State<T>> s;
+    Lifetime::Token alive;
+    bool await_ready() const { return s->ready && alive.alive(); }
+    bool await_suspend(std::coroutine_handle<> h) {
+        if (!s->ready) {
+            s->waiters.push_back({h, alive});
+            return true;
+        }
+        // Ready, but the owner is gone: nothing of this awaiter may be touched after this.
+        h.destroy();
+        return true;
+    }
+    T await_resume() const { return s->result(); }
+};
+
+}  // namespace detail
+
+template <class T>
+auto Lifetime::guard(const Future<T>& f) const {
+    return detail::GuardedAwaiter<T>{f.m_state, token()};
+}
+
 // Work started and not awaited. Its failure is handed to `onError` (or dropped): it can
 // never escape as an unhandled exception.
 template <class T>
@@ -256,36 +352,16 @@ void detach(Future<T> f, std::function<void(std::exception_ptr)> onError = {}) {
     });
 }
 
-// A liveness guard for coroutines whose owner may be destroyed while they wait.
-// The owner holds a Lifetime; a coroutine copies its token() before awaiting and checks
-// alive() after every co_await before touching the owner.
-class Lifetime {
-public:
-    class Token {
-    public:
-        Token() = default;
-        explicit Token(std::shared_ptr<bool> a) : m_alive(std::move(a)) {}
-        bool alive() const { return m_alive && *m_alive; }
-        explicit operator bool() const { return alive(); }
-
-    private:
-        std::shared_ptr<bool> m_alive;
-    };
-
-    Lifetime() : m_alive(std::make_shared<bool>(true)) {}
-    Lifetime(const Lifetime&) = delete;
-    Lifetime& operator=(const Lifetime&) = delete;
-    ~Lifetime() { *m_alive = false; }
-
-    Token token() const { return Token(m_alive); }
-    // Ends the current generation: tokens handed out so far report dead.
-    void renew() {
-        *m_alive = false;
-        m_alive = std::make_shared<bool>(true);
+// The failure of `work`, or none once it has succeeded: the one form of "run, then act on
+// the failure", as in `if (auto error = co_await lifetime.guard(failureOf(work()))) ...`.
+inline Future<std::exception_ptr> failureOf(Future<void> work) {
+    std::exception_ptr error;
+    try {
+        co_await work;
+    } catch (...) {
+        error = std::current_exception();
     }
-
-private:
-    std::shared_ptr<bool> m_alive;
-};
+    co_return error;
+}
 
 }  // namespace orvane

@@ -22,14 +22,13 @@ std::optional<std::string> readFileIfExists(const std::filesystem::path& path) {
         const auto code = file.error() == QFileDevice::PermissionsError
                               ? std::make_error_code(std::errc::permission_denied)
                               : std::make_error_code(std::errc::io_error);
-        throw std::filesystem::filesystem_error(
-            "cannot read the file: " + file.errorString().toStdString(), path, code);
+        throw std::filesystem::filesystem_error("cannot read the file: " + file.errorString().toStdString(), path,
+                                                code);
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw std::filesystem::filesystem_error(
-            "cannot read the file: " + file.errorString().toStdString(), path,
-            std::make_error_code(std::errc::io_error));
+        throw std::filesystem::filesystem_error("cannot read the file: " + file.errorString().toStdString(), path,
+                                                std::make_error_code(std::errc::io_error));
     return bytes.toStdString();
 }
 

@@ -7,7 +7,7 @@
 
 #include "core/errors.h"
 #include "input/shortcut_check.h"
-#include "settings/l10n.h"
+#include "l10n/l10n.h"
 
 namespace orvane {
 
@@ -22,11 +22,21 @@ struct NamedKey {
 
 // In the order fromKeyDown looks them up.
 constexpr std::array<NamedKey, 15> namedKeys{{
-    {"space", 44, 32, true},   {"insert", 73, 45, false}, {"pause", 72, 19, false},
-    {"f1", 58, 112, false},    {"f2", 59, 113, false},    {"f3", 60, 114, false},
-    {"f4", 61, 115, false},    {"f5", 62, 116, false},    {"f6", 63, 117, false},
-    {"f7", 64, 118, false},    {"f8", 65, 119, false},    {"f9", 66, 120, false},
-    {"f10", 67, 121, false},   {"f11", 68, 122, false},   {"f12", 69, 123, false},
+    {"space", 44, 32, true},
+    {"insert", 73, 45, false},
+    {"pause", 72, 19, false},
+    {"f1", 58, 112, false},
+    {"f2", 59, 113, false},
+    {"f3", 60, 114, false},
+    {"f4", 61, 115, false},
+    {"f5", 62, 116, false},
+    {"f6", 63, 117, false},
+    {"f7", 64, 118, false},
+    {"f8", 65, 119, false},
+    {"f9", 66, 120, false},
+    {"f10", 67, 121, false},
+    {"f11", 68, 122, false},
+    {"f12", 69, 123, false},
 }};
 
 bool isLetter(const QString& s) { return s.size() == 1 && s[0] >= QLatin1Char('a') && s[0] <= QLatin1Char('z'); }
@@ -68,11 +78,16 @@ HotkeyRegistration Shortcut::parse(const QString& text) {
     }
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         const QString& m = parts[i];
-        if (m == u"ctrl") r.modifiers.push_back(ShortcutModifier::ctrl);
-        else if (m == u"alt") r.modifiers.push_back(ShortcutModifier::alt);
-        else if (m == u"shift") r.modifiers.push_back(ShortcutModifier::shift);
-        else if (m == u"win") r.modifiers.push_back(ShortcutModifier::win);
-        else unknownPart(m);
+        if (m == u"ctrl")
+            r.modifiers.push_back(ShortcutModifier::ctrl);
+        else if (m == u"alt")
+            r.modifiers.push_back(ShortcutModifier::alt);
+        else if (m == u"shift")
+            r.modifiers.push_back(ShortcutModifier::shift);
+        else if (m == u"win")
+            r.modifiers.push_back(ShortcutModifier::win);
+        else
+            unknownPart(m);
     }
     r.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     return r;
@@ -87,16 +102,20 @@ QString Shortcut::label(const QString& text) {
     const AppLocalizations& t = tr();
     QStringList parts = text.split(QLatin1Char('+'));
     for (QString& part : parts) {
-        if (part == u"space") part = t.keySpace();
-        else if (part == u"ctrl") part = t.keyCtrl();
-        else if (part == u"shift") part = t.keyShift();
-        else if (!part.isEmpty()) part = part.left(1).toUpper() + part.mid(1);
+        if (part == u"space")
+            part = t.keySpace();
+        else if (part == u"ctrl")
+            part = t.keyCtrl();
+        else if (part == u"shift")
+            part = t.keyShift();
+        else if (!part.isEmpty())
+            part = part.left(1).toUpper() + part.mid(1);
     }
     return parts.join(QLatin1Char('+'));
 }
 
-std::optional<QString> Shortcut::fromKeyDown(const QString& logicalKey, std::uint32_t physicalKey, bool alt,
-                                             bool ctrl, bool shift, bool win) {
+std::optional<QString> Shortcut::fromKeyDown(const QString& logicalKey, std::uint32_t physicalKey, bool alt, bool ctrl,
+                                             bool shift, bool win) {
     const QString lower = logicalKey.toLower();
     QString key;
     bool needsModifier = true;
@@ -128,10 +147,14 @@ std::optional<QString> Shortcut::fromKeyEvent(const QKeyEvent& event) {
     QString logical;
     if (key >= Qt::Key_A && key <= Qt::Key_Z) logical = QChar(QLatin1Char(char('a' + (key - Qt::Key_A))));
     std::uint32_t physical = 0;
-    if (key == Qt::Key_Space) physical = 44;
-    else if (key == Qt::Key_Insert) physical = 73;
-    else if (key == Qt::Key_Pause) physical = 72;
-    else if (key >= Qt::Key_F1 && key <= Qt::Key_F12) physical = 58 + (key - Qt::Key_F1);
+    if (key == Qt::Key_Space)
+        physical = 44;
+    else if (key == Qt::Key_Insert)
+        physical = 73;
+    else if (key == Qt::Key_Pause)
+        physical = 72;
+    else if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        physical = 58 + (key - Qt::Key_F1);
     const Qt::KeyboardModifiers m = event.modifiers();
     return fromKeyDown(logical, physical, m & Qt::AltModifier, m & Qt::ControlModifier, m & Qt::ShiftModifier,
                        m & Qt::MetaModifier);

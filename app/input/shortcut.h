@@ -11,7 +11,12 @@ namespace orvane {
 
 class HotkeyService;
 
-enum class ShortcutModifier { ctrl, alt, shift, win };
+enum class ShortcutModifier {
+    ctrl,
+    alt,
+    shift,
+    win
+};
 
 // What the global-hotkey service registers for one shortcut text.
 struct HotkeyRegistration {
@@ -20,7 +25,7 @@ struct HotkeyRegistration {
     // Pause 72, Insert 73, F1 58 .. F12 69).
     std::uint32_t usagePage = 7;
     std::uint32_t usage = 0;
-    std::uint16_t virtualKey = 0;  // the Windows virtual-key code of the same key
+    std::uint16_t virtualKey = 0;             // the Windows virtual-key code of the same key
     std::vector<ShortcutModifier> modifiers;  // as written, repeats kept
     QString scope = QStringLiteral("system");
 
@@ -46,8 +51,8 @@ public:
 
     // The text form of a key press, or none when it cannot be a shortcut. `logicalKey` is
     // the key's label in the user's keyboard layout; `physicalKey` its USB HID usage (page 7).
-    static std::optional<QString> fromKeyDown(const QString& logicalKey, std::uint32_t physicalKey, bool alt,
-                                              bool ctrl, bool shift, bool win);
+    static std::optional<QString> fromKeyDown(const QString& logicalKey, std::uint32_t physicalKey, bool alt, bool ctrl,
+                                              bool shift, bool win);
 
     // The same for a Qt key press: letters come from the key in the current layout, the
     // other keys from their position.

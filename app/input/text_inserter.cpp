@@ -56,10 +56,12 @@ Future<void> TextInserter::paste(const QString& text) {
         // Not awaited: the caller goes on while the target reads the pasted text.
         Clipboard* clipboard = &m_clipboard;
         const std::string restore = previous->toStdString();
-        detach([](Clipboard* clipboard, std::string restore) -> Future<void> {
-            co_await delay(std::chrono::milliseconds(restoreDelayMs));
-            co_await clipboard->setText(restore);
-        }(clipboard, restore), [](std::exception_ptr) {});
+        detach(
+            [](Clipboard* clipboard, std::string restore) -> Future<void> {
+                co_await delay(std::chrono::milliseconds(restoreDelayMs));
+                co_await clipboard->setText(restore);
+            }(clipboard, restore),
+            [](std::exception_ptr) {});
     }
 }
 

@@ -21,36 +21,36 @@ public:
     const QString& localeName() const { return m_localeName; }
 
     // --- Pill ---
-    virtual QString pillAccount() const = 0;                                        // T1
-    virtual QString pillLogIn() const = 0;                                          // T2
-    virtual QString pillQuit() const = 0;                                           // T3
-    virtual QString pillCancelDictation() const = 0;                                // T4
-    virtual QString pillFinishAndInsert() const = 0;                                // T5
-    virtual QString pillProcessing() const = 0;                                     // T6
-    virtual QString pillInserted() const = 0;                                       // T7
-    virtual QString pillTextReadyPlaceCursor(const QString& pasteLabel) const = 0;  // T8
-    virtual QString pillTextReadyNoField() const = 0;                               // T9
-    virtual QString pillCopy() const = 0;                                           // T10
-    virtual QString pillClose() const = 0;                                          // T11
-    virtual QString pillRetry() const = 0;                                          // T12
-    virtual QString pillDiscardDictation() const = 0;                               // T13
+    virtual QString pillAccount() const = 0;
+    virtual QString pillLogIn() const = 0;
+    virtual QString pillQuit() const = 0;
+    virtual QString pillCancelDictation() const = 0;
+    virtual QString pillFinishAndInsert() const = 0;
+    virtual QString pillProcessing() const = 0;
+    virtual QString pillInserted() const = 0;
+    virtual QString pillTextReadyPlaceCursor(const QString& pasteLabel) const = 0;
+    virtual QString pillTextReadyNoField() const = 0;
+    virtual QString pillCopy() const = 0;
+    virtual QString pillClose() const = 0;
+    virtual QString pillRetry() const = 0;
+    virtual QString pillDiscardDictation() const = 0;
 
     // --- Status messages of the pill ---
-    virtual QString msgCouldNotStart(const QString& reason) const = 0;            // M1
-    virtual QString msgError(const QString& reason) const = 0;                    // M2
-    virtual QString msgNoInternet() const = 0;                                    // M3
-    virtual QString msgNoInternetKept() const = 0;                                // M4
-    virtual QString msgDictationKept(const QString& message) const = 0;           // M5
-    virtual QString msgKeptPressToInsert(const QString& hotkeyLabel) const = 0;   // M6
-    virtual QString msgConnectionRestored(const QString& hotkeyLabel) const = 0;  // M7
-    virtual QString msgNoSpeech() const = 0;                                      // M8
-    virtual QString msgSentToKleos() const = 0;                                   // M9
-    virtual QString msgCopied() const = 0;                                        // M10
-    virtual QString msgCorrected() const = 0;                                     // M11
-    virtual QString msgSelectWordFirst(const QString& correctLabel) const = 0;    // M12
-    virtual QString msgCouldNotCorrect(const QString& reason) const = 0;          // M13
-    virtual QString msgSettings(const QString& reason) const = 0;                 // M14
-    virtual QString msgShortcutTaken(const QString& hotkeyLabel) const = 0;       // M15
+    virtual QString msgCouldNotStart(const QString& reason) const = 0;
+    virtual QString msgError(const QString& reason) const = 0;
+    virtual QString msgNoInternet() const = 0;
+    virtual QString msgNoInternetKept() const = 0;
+    virtual QString msgDictationKept(const QString& message) const = 0;
+    virtual QString msgKeptPressToInsert(const QString& hotkeyLabel) const = 0;
+    virtual QString msgConnectionRestored(const QString& hotkeyLabel) const = 0;
+    virtual QString msgNoSpeech() const = 0;
+    virtual QString msgSentToKleos() const = 0;
+    virtual QString msgCopied() const = 0;
+    virtual QString msgCorrected() const = 0;
+    virtual QString msgSelectWordFirst(const QString& correctLabel) const = 0;
+    virtual QString msgCouldNotCorrect(const QString& reason) const = 0;
+    virtual QString msgSettings(const QString& reason) const = 0;
+    virtual QString msgShortcutTaken(const QString& hotkeyLabel) const = 0;
 
     // --- Tray menu (its "Quit" item is pillQuit) ---
     virtual QString traySettings() const = 0;

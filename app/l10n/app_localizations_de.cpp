@@ -23,17 +23,11 @@ public:
     QString pillClose() const override { return u"Schließen"_s; }
     QString pillRetry() const override { return u"Wiederholen"_s; }
     QString pillDiscardDictation() const override { return u"Diktat verwerfen"_s; }
-    QString msgCouldNotStart(const QString& reason) const override {
-        return u"Start nicht möglich: "_s + reason;
-    }
+    QString msgCouldNotStart(const QString& reason) const override { return u"Start nicht möglich: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Fehler: "_s + reason; }
     QString msgNoInternet() const override { return u"Keine Internetverbindung."_s; }
-    QString msgNoInternetKept() const override {
-        return u"Keine Internetverbindung. Diktat aufbewahrt."_s;
-    }
-    QString msgDictationKept(const QString& message) const override {
-        return u"Diktat aufbewahrt. "_s + message;
-    }
+    QString msgNoInternetKept() const override { return u"Keine Internetverbindung. Diktat aufbewahrt."_s; }
+    QString msgDictationKept(const QString& message) const override { return u"Diktat aufbewahrt. "_s + message; }
     QString msgKeptPressToInsert(const QString& hotkeyLabel) const override {
         return u"Diktat aufbewahrt: "_s + hotkeyLabel + u" fügt es ein."_s;
     }
@@ -47,15 +41,10 @@ public:
     QString msgSelectWordFirst(const QString& correctLabel) const override {
         return u"Erst das Wort markieren, dann "_s + correctLabel + u" drücken."_s;
     }
-    QString msgCouldNotCorrect(const QString& reason) const override {
-        return u"Korrektur nicht möglich: "_s + reason;
-    }
-    QString msgSettings(const QString& reason) const override {
-        return u"Einstellungen: "_s + reason;
-    }
+    QString msgCouldNotCorrect(const QString& reason) const override { return u"Korrektur nicht möglich: "_s + reason; }
+    QString msgSettings(const QString& reason) const override { return u"Einstellungen: "_s + reason; }
     QString msgShortcutTaken(const QString& hotkeyLabel) const override {
-        return u"die Tastenkombination "_s + hotkeyLabel +
-               u" wird bereits von einem anderen Programm verwendet"_s;
+        return u"die Tastenkombination "_s + hotkeyLabel + u" wird bereits von einem anderen Programm verwendet"_s;
     }
     QString traySettings() const override { return u"Einstellungen"_s; }
     QString correctionWindowTitle() const override { return u"orvane – Korrektur"_s; }
@@ -67,37 +56,23 @@ public:
     QString accountTooManyAttempts() const override {
         return u"Zu viele Versuche. Versuchen Sie es in einigen Minuten erneut."_s;
     }
-    QString accountRefused(const QString& code) const override {
-        return u"Anmeldung abgelehnt ("_s + code + u")."_s;
-    }
+    QString accountRefused(const QString& code) const override { return u"Anmeldung abgelehnt ("_s + code + u")."_s; }
     QString accountEmailMissing() const override { return u"Geben Sie Ihre E-Mail-Adresse ein."_s; }
     QString accountEmailNotSent(const QString& code) const override {
         return u"Die E-Mail konnte nicht gesendet werden ("_s + code + u")."_s;
     }
-    QString accountSignedOut() const override {
-        return u"Melden Sie sich bei Ihrem orvane-Konto an."_s;
-    }
+    QString accountSignedOut() const override { return u"Melden Sie sich bei Ihrem orvane-Konto an."_s; }
     QString accountSessionExpired(const QString& code) const override {
         return u"Ihre Sitzung ist abgelaufen ("_s + code + u"). Melden Sie sich erneut an."_s;
     }
-    QString accountOffline() const override {
-        return u"Verbindung nicht möglich: Prüfen Sie Ihren Internetzugang."_s;
-    }
-    QString accountEmailInUse() const override {
-        return u"Mit dieser E-Mail-Adresse besteht bereits ein Konto."_s;
-    }
-    QString accountInvalidEmail() const override {
-        return u"Bitte geben Sie eine gültige E-Mail-Adresse ein."_s;
-    }
-    QString accountWeakPassword() const override {
-        return u"Das Passwort muss mindestens 6 Zeichen lang sein."_s;
-    }
+    QString accountOffline() const override { return u"Verbindung nicht möglich: Prüfen Sie Ihren Internetzugang."_s; }
+    QString accountEmailInUse() const override { return u"Mit dieser E-Mail-Adresse besteht bereits ein Konto."_s; }
+    QString accountInvalidEmail() const override { return u"Bitte geben Sie eine gültige E-Mail-Adresse ein."_s; }
+    QString accountWeakPassword() const override { return u"Das Passwort muss mindestens 6 Zeichen lang sein."_s; }
     QString accountNotCreated(const QString& code) const override {
         return u"Das Konto konnte nicht erstellt werden ("_s + code + u")."_s;
     }
-    QString backendSessionExpired() const override {
-        return u"Sitzung abgelaufen: Melden Sie sich erneut an."_s;
-    }
+    QString backendSessionExpired() const override { return u"Sitzung abgelaufen: Melden Sie sich erneut an."_s; }
     QString backendAccountNotFound() const override { return u"orvane-Konto nicht gefunden."_s; }
     QString backendServerError(int code) const override {
         return u"Serverfehler ("_s + QString::number(code) + u")."_s;

@@ -23,17 +23,11 @@ public:
     QString pillClose() const override { return u"Close"_s; }
     QString pillRetry() const override { return u"Retry"_s; }
     QString pillDiscardDictation() const override { return u"Discard the dictation"_s; }
-    QString msgCouldNotStart(const QString& reason) const override {
-        return u"Could not start: "_s + reason;
-    }
+    QString msgCouldNotStart(const QString& reason) const override { return u"Could not start: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Error: "_s + reason; }
     QString msgNoInternet() const override { return u"No Internet connection."_s; }
-    QString msgNoInternetKept() const override {
-        return u"No Internet connection. Dictation kept."_s;
-    }
-    QString msgDictationKept(const QString& message) const override {
-        return u"Dictation kept. "_s + message;
-    }
+    QString msgNoInternetKept() const override { return u"No Internet connection. Dictation kept."_s; }
+    QString msgDictationKept(const QString& message) const override { return u"Dictation kept. "_s + message; }
     QString msgKeptPressToInsert(const QString& hotkeyLabel) const override {
         return u"Dictation kept: "_s + hotkeyLabel + u" inserts it."_s;
     }
@@ -47,9 +41,7 @@ public:
     QString msgSelectWordFirst(const QString& correctLabel) const override {
         return u"First select the word to correct, then press "_s + correctLabel + u"."_s;
     }
-    QString msgCouldNotCorrect(const QString& reason) const override {
-        return u"Could not correct: "_s + reason;
-    }
+    QString msgCouldNotCorrect(const QString& reason) const override { return u"Could not correct: "_s + reason; }
     QString msgSettings(const QString& reason) const override { return u"Settings: "_s + reason; }
     QString msgShortcutTaken(const QString& hotkeyLabel) const override {
         return u"the shortcut "_s + hotkeyLabel + u" is already used by another program"_s;
@@ -61,12 +53,8 @@ public:
     QString keyShift() const override { return u"Shift"_s; }
     QString accountWrongCredentials() const override { return u"Incorrect email or password."_s; }
     QString accountDisabled() const override { return u"This account is disabled."_s; }
-    QString accountTooManyAttempts() const override {
-        return u"Too many attempts. Try again in a few minutes."_s;
-    }
-    QString accountRefused(const QString& code) const override {
-        return u"Login refused ("_s + code + u")."_s;
-    }
+    QString accountTooManyAttempts() const override { return u"Too many attempts. Try again in a few minutes."_s; }
+    QString accountRefused(const QString& code) const override { return u"Login refused ("_s + code + u")."_s; }
     QString accountEmailMissing() const override { return u"Enter your email address."_s; }
     QString accountEmailNotSent(const QString& code) const override {
         return u"The email could not be sent ("_s + code + u")."_s;
@@ -75,18 +63,10 @@ public:
     QString accountSessionExpired(const QString& code) const override {
         return u"Your session has expired ("_s + code + u"). Log in again."_s;
     }
-    QString accountOffline() const override {
-        return u"Could not connect: check your Internet access."_s;
-    }
-    QString accountEmailInUse() const override {
-        return u"An account already exists with this email address."_s;
-    }
-    QString accountInvalidEmail() const override {
-        return u"Please enter a valid email address."_s;
-    }
-    QString accountWeakPassword() const override {
-        return u"The password must be at least 6 characters long."_s;
-    }
+    QString accountOffline() const override { return u"Could not connect: check your Internet access."_s; }
+    QString accountEmailInUse() const override { return u"An account already exists with this email address."_s; }
+    QString accountInvalidEmail() const override { return u"Please enter a valid email address."_s; }
+    QString accountWeakPassword() const override { return u"The password must be at least 6 characters long."_s; }
     QString accountNotCreated(const QString& code) const override {
         return u"The account could not be created ("_s + code + u")."_s;
     }

@@ -18,24 +18,16 @@ public:
     QString pillTextReadyPlaceCursor(const QString& pasteLabel) const override {
         return u"Texte prêt. Placez le curseur, puis "_s + pasteLabel + u"."_s;
     }
-    QString pillTextReadyNoField() const override {
-        return u"Texte prêt : aucune zone de texte."_s;
-    }
+    QString pillTextReadyNoField() const override { return u"Texte prêt : aucune zone de texte."_s; }
     QString pillCopy() const override { return u"Copier"_s; }
     QString pillClose() const override { return u"Fermer"_s; }
     QString pillRetry() const override { return u"Réessayer"_s; }
     QString pillDiscardDictation() const override { return u"Abandonner la dictée"_s; }
-    QString msgCouldNotStart(const QString& reason) const override {
-        return u"Démarrage impossible : "_s + reason;
-    }
+    QString msgCouldNotStart(const QString& reason) const override { return u"Démarrage impossible : "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Erreur : "_s + reason; }
     QString msgNoInternet() const override { return u"Pas de connexion à Internet."_s; }
-    QString msgNoInternetKept() const override {
-        return u"Pas de connexion à Internet. Dictée gardée."_s;
-    }
-    QString msgDictationKept(const QString& message) const override {
-        return u"Dictée gardée. "_s + message;
-    }
+    QString msgNoInternetKept() const override { return u"Pas de connexion à Internet. Dictée gardée."_s; }
+    QString msgDictationKept(const QString& message) const override { return u"Dictée gardée. "_s + message; }
     QString msgKeptPressToInsert(const QString& hotkeyLabel) const override {
         return u"Dictée gardée : "_s + hotkeyLabel + u" pour l'insérer."_s;
     }
@@ -49,9 +41,7 @@ public:
     QString msgSelectWordFirst(const QString& correctLabel) const override {
         return u"Sélectionnez d'abord le mot à corriger, puis "_s + correctLabel + u"."_s;
     }
-    QString msgCouldNotCorrect(const QString& reason) const override {
-        return u"Correction impossible : "_s + reason;
-    }
+    QString msgCouldNotCorrect(const QString& reason) const override { return u"Correction impossible : "_s + reason; }
     QString msgSettings(const QString& reason) const override { return u"Réglages : "_s + reason; }
     QString msgShortcutTaken(const QString& hotkeyLabel) const override {
         return u"le raccourci "_s + hotkeyLabel + u" est déjà utilisé par un autre programme"_s;
@@ -61,16 +51,12 @@ public:
     QString keySpace() const override { return u"Espace"_s; }
     QString keyCtrl() const override { return u"Ctrl"_s; }
     QString keyShift() const override { return u"Shift"_s; }
-    QString accountWrongCredentials() const override {
-        return u"E-mail ou mot de passe incorrect."_s;
-    }
+    QString accountWrongCredentials() const override { return u"E-mail ou mot de passe incorrect."_s; }
     QString accountDisabled() const override { return u"Ce compte est désactivé."_s; }
     QString accountTooManyAttempts() const override {
         return u"Trop de tentatives. Réessayez dans quelques minutes."_s;
     }
-    QString accountRefused(const QString& code) const override {
-        return u"Connexion refusée ("_s + code + u")."_s;
-    }
+    QString accountRefused(const QString& code) const override { return u"Connexion refusée ("_s + code + u")."_s; }
     QString accountEmailMissing() const override { return u"Saisissez votre adresse e-mail."_s; }
     QString accountEmailNotSent(const QString& code) const override {
         return u"L'e-mail n'a pas pu être envoyé ("_s + code + u")."_s;
@@ -79,24 +65,14 @@ public:
     QString accountSessionExpired(const QString& code) const override {
         return u"Votre session a expiré ("_s + code + u"). Reconnectez-vous."_s;
     }
-    QString accountOffline() const override {
-        return u"Connexion impossible : vérifiez votre accès à Internet."_s;
-    }
-    QString accountEmailInUse() const override {
-        return u"Un compte existe déjà avec cette adresse e-mail."_s;
-    }
-    QString accountInvalidEmail() const override {
-        return u"Veuillez entrer une adresse e-mail valide."_s;
-    }
-    QString accountWeakPassword() const override {
-        return u"Le mot de passe doit compter au moins 6 caractères."_s;
-    }
+    QString accountOffline() const override { return u"Connexion impossible : vérifiez votre accès à Internet."_s; }
+    QString accountEmailInUse() const override { return u"Un compte existe déjà avec cette adresse e-mail."_s; }
+    QString accountInvalidEmail() const override { return u"Veuillez entrer une adresse e-mail valide."_s; }
+    QString accountWeakPassword() const override { return u"Le mot de passe doit compter au moins 6 caractères."_s; }
     QString accountNotCreated(const QString& code) const override {
         return u"Création du compte impossible ("_s + code + u")."_s;
     }
-    QString backendSessionExpired() const override {
-        return u"Session expirée : reconnectez-vous."_s;
-    }
+    QString backendSessionExpired() const override { return u"Session expirée : reconnectez-vous."_s; }
     QString backendAccountNotFound() const override { return u"Compte orvane introuvable."_s; }
     QString backendServerError(int code) const override {
         return u"Erreur du serveur ("_s + QString::number(code) + u")."_s;

@@ -23,17 +23,11 @@ public:
     QString pillClose() const override { return u"Sluiten"_s; }
     QString pillRetry() const override { return u"Opnieuw proberen"_s; }
     QString pillDiscardDictation() const override { return u"Dictaat weggooien"_s; }
-    QString msgCouldNotStart(const QString& reason) const override {
-        return u"Starten mislukt: "_s + reason;
-    }
+    QString msgCouldNotStart(const QString& reason) const override { return u"Starten mislukt: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Fout: "_s + reason; }
     QString msgNoInternet() const override { return u"Geen internetverbinding."_s; }
-    QString msgNoInternetKept() const override {
-        return u"Geen internetverbinding. Dictaat bewaard."_s;
-    }
-    QString msgDictationKept(const QString& message) const override {
-        return u"Dictaat bewaard. "_s + message;
-    }
+    QString msgNoInternetKept() const override { return u"Geen internetverbinding. Dictaat bewaard."_s; }
+    QString msgDictationKept(const QString& message) const override { return u"Dictaat bewaard. "_s + message; }
     QString msgKeptPressToInsert(const QString& hotkeyLabel) const override {
         return u"Dictaat bewaard: "_s + hotkeyLabel + u" voegt het in."_s;
     }
@@ -47,12 +41,8 @@ public:
     QString msgSelectWordFirst(const QString& correctLabel) const override {
         return u"Selecteer eerst het woord, druk dan op "_s + correctLabel + u"."_s;
     }
-    QString msgCouldNotCorrect(const QString& reason) const override {
-        return u"Verbeteren mislukt: "_s + reason;
-    }
-    QString msgSettings(const QString& reason) const override {
-        return u"Instellingen: "_s + reason;
-    }
+    QString msgCouldNotCorrect(const QString& reason) const override { return u"Verbeteren mislukt: "_s + reason; }
+    QString msgSettings(const QString& reason) const override { return u"Instellingen: "_s + reason; }
     QString msgShortcutTaken(const QString& hotkeyLabel) const override {
         return u"de sneltoets "_s + hotkeyLabel + u" wordt al door een ander programma gebruikt"_s;
     }
@@ -61,16 +51,12 @@ public:
     QString keySpace() const override { return u"Spatie"_s; }
     QString keyCtrl() const override { return u"Ctrl"_s; }
     QString keyShift() const override { return u"Shift"_s; }
-    QString accountWrongCredentials() const override {
-        return u"E-mailadres of wachtwoord onjuist."_s;
-    }
+    QString accountWrongCredentials() const override { return u"E-mailadres of wachtwoord onjuist."_s; }
     QString accountDisabled() const override { return u"Dit account is uitgeschakeld."_s; }
     QString accountTooManyAttempts() const override {
         return u"Te veel pogingen. Probeer het over enkele minuten opnieuw."_s;
     }
-    QString accountRefused(const QString& code) const override {
-        return u"Inloggen geweigerd ("_s + code + u")."_s;
-    }
+    QString accountRefused(const QString& code) const override { return u"Inloggen geweigerd ("_s + code + u")."_s; }
     QString accountEmailMissing() const override { return u"Voer uw e-mailadres in."_s; }
     QString accountEmailNotSent(const QString& code) const override {
         return u"De e-mail kon niet worden verzonden ("_s + code + u")."_s;
@@ -79,24 +65,16 @@ public:
     QString accountSessionExpired(const QString& code) const override {
         return u"Uw sessie is verlopen ("_s + code + u"). Log opnieuw in."_s;
     }
-    QString accountOffline() const override {
-        return u"Verbinden mislukt: controleer uw internettoegang."_s;
-    }
-    QString accountEmailInUse() const override {
-        return u"Er bestaat al een account met dit e-mailadres."_s;
-    }
+    QString accountOffline() const override { return u"Verbinden mislukt: controleer uw internettoegang."_s; }
+    QString accountEmailInUse() const override { return u"Er bestaat al een account met dit e-mailadres."_s; }
     QString accountInvalidEmail() const override { return u"Voer een geldig e-mailadres in."_s; }
-    QString accountWeakPassword() const override {
-        return u"Het wachtwoord moet minstens 6 tekens tellen."_s;
-    }
+    QString accountWeakPassword() const override { return u"Het wachtwoord moet minstens 6 tekens tellen."_s; }
     QString accountNotCreated(const QString& code) const override {
         return u"Het account kon niet worden aangemaakt ("_s + code + u")."_s;
     }
     QString backendSessionExpired() const override { return u"Sessie verlopen: log opnieuw in."_s; }
     QString backendAccountNotFound() const override { return u"orvane-account niet gevonden."_s; }
-    QString backendServerError(int code) const override {
-        return u"Serverfout ("_s + QString::number(code) + u")."_s;
-    }
+    QString backendServerError(int code) const override { return u"Serverfout ("_s + QString::number(code) + u")."_s; }
 };
 
 const AppLocalizations& appLocalizationsNl() {

@@ -52,8 +52,10 @@ int CurlMultiLoop::onSocket(CURL* easy, curl_socket_t s, int what, void* self, v
 
 int CurlMultiLoop::onTimer(CURLM*, long ms, void* self) {
     auto* loop = static_cast<CurlMultiLoop*>(self);
-    if (ms < 0) loop->m_timer.stop();
-    else loop->m_timer.start(static_cast<int>(ms));
+    if (ms < 0)
+        loop->m_timer.stop();
+    else
+        loop->m_timer.start(static_cast<int>(ms));
     return 0;
 }
 
@@ -66,8 +68,7 @@ void CurlMultiLoop::watch(curl_socket_t s, int what) {
     auto ensure = [this, s](Notifier& n, QSocketNotifier::Type type, int event) {
         if (!n) {
             n.reset(new QSocketNotifier(s, type));
-            QObject::connect(n.get(), &QSocketNotifier::activated,
-                             [this, s, event] { act(s, event); });
+            QObject::connect(n.get(), &QSocketNotifier::activated, [this, s, event] { act(s, event); });
         }
     };
     bool wantRead = what == CURL_POLL_IN || what == CURL_POLL_INOUT;

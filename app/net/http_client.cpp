@@ -11,8 +11,7 @@ namespace orvane {
 
 class HttpClient::Impl {
 public:
-    explicit Impl(std::chrono::milliseconds connectTimeout)
-        : m_connectTimeout(connectTimeout), m_loop(makeLoop()) {}
+    explicit Impl(std::chrono::milliseconds connectTimeout) : m_connectTimeout(connectTimeout), m_loop(makeLoop()) {}
     ~Impl() { abandonAll(); }
 
     std::shared_ptr<HttpTransfer> start(HttpRequest request, bool streaming) {
@@ -40,11 +39,11 @@ public:
 
 private:
     std::unique_ptr<CurlMultiLoop> makeLoop() {
-        return std::make_unique<CurlMultiLoop>(
-            [this](CURL* easy, CURLcode result) { finished(easy, result); },
-            [this](CURL* easy) {
-                if (auto it = m_active.find(easy); it != m_active.end()) it->second->peerStopped();
-            });
+        return std::make_unique<CurlMultiLoop>([this](CURL* easy, CURLcode result) { finished(easy, result); },
+                                               [this](CURL* easy) {
+                                                   if (auto it = m_active.find(easy); it != m_active.end())
+                                                       it->second->peerStopped();
+                                               });
     }
 
     void finished(CURL* easy, CURLcode result) {
@@ -76,8 +75,7 @@ private:
     // call on this client: they may start new requests, reset the client or destroy it.
     static void post(std::shared_ptr<HttpTransfer> t) {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [t = std::move(t)] { t->deliver(); },
-            Qt::QueuedConnection);
+            QCoreApplication::instance(), [t = std::move(t)] { t->deliver(); }, Qt::QueuedConnection);
     }
 
     std::chrono::milliseconds m_connectTimeout;
@@ -85,8 +83,7 @@ private:
     std::unique_ptr<CurlMultiLoop> m_loop;
 };
 
-HttpClient::HttpClient(std::chrono::milliseconds connectTimeout)
-    : m_impl(std::make_unique<Impl>(connectTimeout)) {}
+HttpClient::HttpClient(std::chrono::milliseconds connectTimeout) : m_impl(std::make_unique<Impl>(connectTimeout)) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -96,8 +93,7 @@ Future<HttpResponse> HttpClient::send(HttpRequest request) {
 
 namespace {
 
-HttpRequest request(std::string method, std::string url, HttpHeaders headers,
-                    std::string body = {}) {
+HttpRequest request(std::string method, std::string url, HttpHeaders headers, std::string body = {}) {
     HttpRequest r;
     r.method = std::move(method);
     r.url = std::move(url);
@@ -128,9 +124,7 @@ Future<HttpResponse> HttpClient::del(std::string url, HttpHeaders headers) {
     return send(request("DELETE", std::move(url), std::move(headers)));
 }
 
-std::shared_ptr<HttpUpload> HttpClient::open(HttpRequest request) {
-    return m_impl->start(std::move(request), true);
-}
+std::shared_ptr<HttpUpload> HttpClient::open(HttpRequest request) { return m_impl->start(std::move(request), true); }
 
 void HttpClient::reset() { m_impl->reset(); }
 

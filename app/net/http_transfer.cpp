@@ -12,8 +12,7 @@ namespace orvane {
 namespace {
 
 bool hasHeader(const HttpHeaders& headers, std::string_view name) {
-    return std::any_of(headers.begin(), headers.end(),
-                       [&](const auto& h) { return sameHeaderName(h.first, name); });
+    return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return sameHeaderName(h.first, name); });
 }
 
 std::string_view trim(std::string_view s) {
@@ -25,59 +24,50 @@ std::string_view trim(std::string_view s) {
 
 IoError::Kind kindOf(CURLcode code) {
     switch (code) {
-        case CURLE_COULDNT_CONNECT:
-            return IoError::Kind::refused;
-        case CURLE_OPERATION_TIMEDOUT:
-            return IoError::Kind::timedOut;
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-            return IoError::Kind::nameResolution;
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_ENGINE_NOTFOUND:
-        case CURLE_SSL_ENGINE_SETFAILED:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CIPHER:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_SHUTDOWN_FAILED:
-        case CURLE_SSL_CRL_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR:
-        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        case CURLE_SSL_INVALIDCERTSTATUS:
-        case CURLE_SSL_CLIENTCERT:
-        case CURLE_USE_SSL_FAILED:
-            return IoError::Kind::tls;
-        case CURLE_GOT_NOTHING:
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-        case CURLE_PARTIAL_FILE:
-        case CURLE_WEIRD_SERVER_REPLY:
-        case CURLE_BAD_CONTENT_ENCODING:
-        case CURLE_HTTP2:
-        case CURLE_HTTP2_STREAM:
-        case CURLE_HTTP3:
-        case CURLE_QUIC_CONNECT_ERROR:
-        case CURLE_UNSUPPORTED_PROTOCOL:
-            return IoError::Kind::broken;
-        case CURLE_ABORTED_BY_CALLBACK:
-            return IoError::Kind::aborted;
-        default:
-            return IoError::Kind::other;
+    case CURLE_COULDNT_CONNECT: return IoError::Kind::refused;
+    case CURLE_OPERATION_TIMEDOUT: return IoError::Kind::timedOut;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return IoError::Kind::nameResolution;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+    case CURLE_USE_SSL_FAILED: return IoError::Kind::tls;
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_HTTP3:
+    case CURLE_QUIC_CONNECT_ERROR:
+    case CURLE_UNSUPPORTED_PROTOCOL: return IoError::Kind::broken;
+    case CURLE_ABORTED_BY_CALLBACK: return IoError::Kind::aborted;
+    default: return IoError::Kind::other;
     }
 }
 
 }  // namespace
 
-HttpTransfer::HttpTransfer(HttpRequest request, bool streaming,
-                           std::chrono::milliseconds connectTimeout)
+HttpTransfer::HttpTransfer(HttpRequest request, bool streaming, std::chrono::milliseconds connectTimeout)
     : m_request(std::move(request)), m_streaming(streaming), m_connectTimeout(connectTimeout) {}
 
 HttpTransfer::~HttpTransfer() = default;
 
 void HttpTransfer::prepare() {
     const std::string& method = m_request.method;
-    if (method != "GET" && method != "POST" && method != "PUT" && method != "PATCH" &&
-        method != "DELETE")
+    if (method != "GET" && method != "POST" && method != "PUT" && method != "PATCH" && method != "DELETE")
         throw Error("unsupported HTTP method: " + method);
     if (!m_request.url.starts_with("http://") && !m_request.url.starts_with("https://"))
         throw Error("not an http or https address: " + where());
@@ -101,8 +91,7 @@ void HttpTransfer::prepare() {
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
 
-    bool sendsBody = m_streaming || !m_request.body.empty() || method == "POST" ||
-                     method == "PUT" || method == "PATCH";
+    bool sendsBody = m_streaming || !m_request.body.empty() || method == "POST" || method == "PUT" || method == "PATCH";
     if (m_streaming) {
         // No length: libcurl sends the body chunked, each chunk as soon as it is read.
         curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
@@ -117,14 +106,12 @@ void HttpTransfer::prepare() {
         }
     } else if (sendsBody) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(m_request.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_request.body.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, m_request.body.data());
     } else {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }
-    if (method != "GET" && method != "POST")
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (method != "GET" && method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
 
     curl_slist* list = nullptr;
     auto append = [&list](const std::string& line) {
@@ -135,8 +122,7 @@ void HttpTransfer::prepare() {
         }
         list = next;
     };
-    for (const auto& [name, value] : m_request.headers)
-        append(value.empty() ? name + ";" : name + ": " + value);
+    for (const auto& [name, value] : m_request.headers) append(value.empty() ? name + ";" : name + ": " + value);
     // The body follows the headers at once: no wait for a "100 Continue".
     if (!hasHeader(m_request.headers, "Expect")) append("Expect:");
     // libcurl would label a body as a form; send no type unless the caller gave one.
@@ -246,15 +232,13 @@ void HttpTransfer::conclude(CURLcode result, bool aborted) {
     m_response.status = static_cast<int>(status);
 
     if (aborted) {
-        m_error = std::make_exception_ptr(
-            IoError(IoError::Kind::aborted, where() + ": the exchange was abandoned"));
+        m_error = std::make_exception_ptr(IoError(IoError::Kind::aborted, where() + ": the exchange was abandoned"));
     } else if (result != CURLE_OK) {
         m_error = failure(result);
     }
     if (m_file.is_open()) {
         m_file.close();
-        if (!m_file && !m_error)
-            m_error = std::make_exception_ptr(IoError(IoError::Kind::other, fileError()));
+        if (!m_file && !m_error) m_error = std::make_exception_ptr(IoError(IoError::Kind::other, fileError()));
     }
     release();
 }
@@ -279,8 +263,10 @@ void HttpTransfer::release() {
 }
 
 void HttpTransfer::deliver() {
-    if (m_error) m_promise.fail(m_error);
-    else m_promise.set(std::move(m_response));
+    if (m_error)
+        m_promise.fail(m_error);
+    else
+        m_promise.set(std::move(m_response));
 }
 
 std::exception_ptr HttpTransfer::failure(CURLcode result) const {

@@ -1,32 +1,21 @@
-// The dictation itself: start, stop, cancel, retry, delivery, failures, the kept dictation
-// and the network watchdog.
-
 #include "pill/dictation_controller.h"
 
 #include <QDateTime>
-#include <QTcpSocket>
-#include <QUrl>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <algorithm>
 
 #include "cloud/account.h"
-#include "cloud/account_exception.h"
 #include "cloud/backend.h"
-#include "cloud/backend_exception.h"
 #include "cloud/environment.h"
 #include "core/async.h"
 #include "core/atomic_file.h"
 #include "core/data_folder.h"
 #include "core/errors.h"
 #include "input/text_inserter.h"
+#include "l10n/l10n.h"
+#include "pill/failure.h"
 #include "pill/journal.h"
-#include "pill/panel_launcher.h"
-#include "pill/pill_position.h"
-#include "pill/status_strip.h"
 #include "platform/platform.h"
 #include "platform/secret_protector.h"
-#include "settings/l10n.h"
 #include "speech/kept_dictation.h"
 #include "speech/kleos.h"
 #include "speech/outbox.h"
@@ -36,21 +25,7 @@ namespace orvane {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
 bool recordingPhase(Phase p) { return p == Phase::starting || p == Phase::recording; }
-
-std::string describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const BackendException& e) {
-        return std::to_string(e.code()) + " " + e.message();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 DictationSession::Uploads realSpeech(const AppConfig& config, SpeechClient::TokenSource token) {
     auto client = std::make_shared<SpeechClient>(config, std::move(token));
@@ -59,46 +34,47 @@ DictationSession::Uploads realSpeech(const AppConfig& config, SpeechClient::Toke
 
 }  // namespace
 
-DictationController::DictationController(QWidget* window, Dependencies deps, bool selfTest)
-    : m_window(window),
-      m_platform(deps.platform),
-      m_panels(deps.panels),
-      m_speechFactory(deps.speech ? std::move(deps.speech) : SpeechFactory(realSpeech)),
-      m_protector(deps.protector),
-      m_inserter(std::make_unique<TextInserter>(*deps.platform.keys, *deps.platform.clipboard)),
-      m_placement(window),
-      m_selfTest(selfTest) {
-    StatusStrip::Actions actions;
-    actions.openPanel = [this] { _openPanel(); };
-    actions.quit = [this] { detach(_quit()); };
-    actions.cancel = [this] { detach(_cancel()); };
-    actions.stop = [this] { detach(_stop()); };
-    actions.copyLast = [this] { detach(_copyLast()); };
-    actions.close = [this] { _set(Phase::idle); };
-    actions.retry = [this] { detach(_retry()); };
-    actions.dismiss = [this] { _dismiss(); };
-    actions.dragStart = [this] { m_placement._dragStart(); };
-    actions.dragUpdate = [this] { m_placement._dragUpdate(); };
-    actions.dragEnd = [this] { m_placement._dragEnd(); };
-    m_strip = new StatusStrip(actions, window);
-    if (window) {
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_strip);
-    }
-    m_strip->show(viewState());
-
+DictationController::DictationController(Platform& platform, TextInserter& inserter, SpeechFactory speech)
+    : m_platform(platform),
+      m_inserter(inserter),
+      m_speechFactory(speech ? std::move(speech) : SpeechFactory(realSpeech)) {
     m_maximumTimer.setSingleShot(true);
-    connect(&m_maximumTimer, &QTimer::timeout, this, [this] { detach(_stop()); });
+    connect(&m_maximumTimer, &QTimer::timeout, this, [this] { detach(stop()); });
     m_dismissTimer.setSingleShot(true);
-    connect(&m_dismissTimer, &QTimer::timeout, this, [this] { _set(Phase::idle); });
-    m_wakeTimer.setInterval(1000);
-    connect(&m_wakeTimer, &QTimer::timeout, this, [] { SoundWake::update(); });
-    m_watchdog.setInterval(std::chrono::milliseconds(watchdogPeriod));
-    connect(&m_watchdog, &QTimer::timeout, this, [this] { detach(_watchNetwork()); });
+    connect(&m_dismissTimer, &QTimer::timeout, this, [this] { setPhase(Phase::idle); });
 }
 
-std::optional<std::string> DictationController::uid() const {
+DictationController::~DictationController() {
+    m_maximumTimer.stop();
+    m_dismissTimer.stop();
+    if (m_platform.recorder && m_platform.recorder->isRecording()) detach(m_platform.recorder->stop());
+    if (m_session) m_session->abort();
+}
+
+void DictationController::openAccount(const AppConfig& config, std::shared_ptr<SecretProtector> protector) {
+    m_account = std::make_unique<Account>(Environment::named(config.environment()), dataFolder(),
+                                          protector ? std::move(protector) : makeSecretProtector());
+    m_backend = std::make_unique<Backend>(*m_account);
+    m_outbox = std::make_unique<Outbox>(*m_backend, dataFolder() / "outbox");
+}
+
+void DictationController::useConfig(const AppConfig& config) {
+    m_config = config;
+    Backend* backend = m_backend.get();
+    m_uploads = m_speechFactory(config, [backend] { return backend->speechToken(); });
+    m_deviceId.clear();
+    m_deviceLabel.clear();
+    if (config.microphone().empty()) return;
+    for (const AudioInputDevice& device : m_platform.recorder->inputDevices()) {
+        if (device.id == config.microphone()) {
+            m_deviceId = device.id;
+            m_deviceLabel = device.label;
+            return;
+        }
+    }
+}
+
+std::optional<std::string> DictationController::_uid() const {
     if (!m_account || !m_account->signedIn()) return std::nullopt;
     return m_account->uid();
 }
@@ -115,20 +91,23 @@ PillState DictationController::viewState() const {
     return s;
 }
 
-// --- L -------------------------------------------------------------------------------
+void DictationController::setShortcutLabels(QString hotkey, QString pasteLast) {
+    m_hotkeyLabel = std::move(hotkey);
+    m_pasteLabel = std::move(pasteLast);
+    emit stateChanged();
+}
 
-void DictationController::_set(Phase phase, QString message) {
+void DictationController::setPhase(Phase phase, QString message) {
     m_dismissTimer.stop();
     m_phase = phase;
     m_message = std::move(message);
-    if (m_strip) m_strip->show(viewState());
-    m_placement._place(pillSize(phase));
-    if (onPhase) onPhase(phase);
+    emit stateChanged();
+    emit phaseChanged(phase);
 }
 
 void DictationController::dismissAfter(std::chrono::milliseconds delay) { m_dismissTimer.start(delay); }
 
-bool DictationController::_resting() const {
+bool DictationController::resting() const {
     if (m_failing) return false;
     switch (m_phase) {
     case Phase::idle:
@@ -139,175 +118,101 @@ bool DictationController::_resting() const {
     }
 }
 
-void DictationController::_openPanel() {
-    m_inserter->allowNextWindowInFront();
-    m_panels.openSettings();
-}
+bool DictationController::busy() const { return recordingPhase(m_phase) || m_phase == Phase::processing; }
 
-// --- A -------------------------------------------------------------------------------
-
-Future<void> DictationController::_init() {
-    const auto alive = m_lifetime.token();
-    std::exception_ptr error;
-    try {
-        std::filesystem::create_directories(dataFolder());
-        if (auto anchor = PillPosition::load(m_window ? m_window->devicePixelRatioF() : 1.0))
-            m_placement.setAnchor(anchor);
-        const AppConfig config = AppConfig::load();
-        m_account = std::make_unique<Account>(Environment::named(config.environment()), dataFolder(),
-                                              m_protector ? m_protector : makeSecretProtector());
-        m_backend = std::make_unique<Backend>(*m_account);
-        m_outbox = std::make_unique<Outbox>(*m_backend, dataFolder() / "outbox");
-        co_await signInLocalUser();
-        if (!alive) co_return;
-        setUpTray();
-        m_stamp = _configStamp();
-        co_await _applyConfig(config);
-        if (!alive) co_return;
-        SoundWake::use(m_platform.sound.get(), m_platform.idle.get());
-        SoundWake::update();
-        m_wakeTimer.start();
-        // Open the microphone once, so that the first dictation does not wait for it.
-        co_await m_platform.recorder->start(m_deviceId, [](std::span<const std::uint8_t>) {},
-                                            [](const std::string&) {});
-        if (!alive) co_return;
-        co_await m_platform.recorder->stop();
-        if (!alive) co_return;
-        _set(Phase::idle);
-        m_watchdog.start();
-        if (m_account->signedIn()) {
-            _readKleos();
-            detach(m_outbox->flush());
-            if (!m_selfTest) _loadKept();
-        }
-        if (!m_selfTest) {
-            _openPanel();
-        } else {
-            m_selfTesting = true;
-            for (int i = 0; i < 3; ++i) {
-                co_await _toggle();
-                if (!alive) co_return;
-                co_await delay(std::chrono::milliseconds(2500));
-                if (!alive) co_return;
-                co_await _toggle();
-                if (!alive) co_return;
-                co_await delay(std::chrono::milliseconds(2000));
-                if (!alive) co_return;
-            }
-            m_selfTesting = false;
-        }
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && alive) {
-        m_selfTesting = false;
-        _set(Phase::error, orvane::tr().msgCouldNotStart(_reason(error)));
+Future<void> DictationController::_failUnless(Future<void> work, std::optional<Phase> during) {
+    if (const std::exception_ptr error = co_await m_lifetime.guard(failureOf(std::move(work)))) {
+        if (!during || m_phase == *during) co_await m_lifetime.guard(fail(error));
     }
 }
 
-// The local stand-in cloud has no accounts of its own: a development run names one in
-// ORVANE_LOCAL_USER ("email:password"), created on first use. Only for the environment "local".
-Future<void> DictationController::signInLocalUser() {
-    const QString user = qEnvironmentVariable("ORVANE_LOCAL_USER");
-    const qsizetype colon = user.indexOf(QLatin1Char(':'));
-    if (m_account->environment().name() != "local" || m_account->signedIn() || colon <= 0) co_return;
-    const std::string email = user.left(colon).toStdString();
-    const std::string password = user.mid(colon + 1).toStdString();
-    bool exists = false;
-    try {
-        co_await m_account->signUp(email, password);
-    } catch (const AccountException& e) {
-        exists = e.kind() == AccountError::emailInUse;
-    } catch (const std::exception&) {
-    }
-    if (!exists) co_return;
-    try {
-        co_await m_account->signIn(email, password);
-    } catch (const std::exception&) {
-        // The pill then offers "Log in".
-    }
-}
+// --- the dictation shortcut ------------------------------------------------------------
 
-// --- B -------------------------------------------------------------------------------
-
-Future<void> DictationController::_toggle() {
-    m_inserter->keepMenuBarClosed();
+Future<void> DictationController::toggle() {
+    m_inserter.keepMenuBarClosed();
     if (m_failing) co_return;
     if (recordingPhase(m_phase)) {
-        co_await _stop();
+        co_await m_lifetime.guard(stop());
         co_return;
     }
     if (m_phase == Phase::processing || !m_uploads || !m_account) co_return;
     if (!m_account->signedIn()) {
-        _openPanel();
+        emit panelWanted();
     } else if (m_phase == Phase::error && m_kept) {
-        co_await _retry();
+        co_await m_lifetime.guard(retry());
     } else {
-        co_await _start();
+        co_await m_lifetime.guard(start());
     }
 }
 
-// --- C -------------------------------------------------------------------------------
+// --- recording -------------------------------------------------------------------------
 
-Future<void> DictationController::_start() {
-    const auto alive = m_lifetime.token();
+std::unique_ptr<DictationSession> DictationController::_newSession(DictationSession::ErrorHandler onError,
+                                                                   DictationProgress progress) {
+    Backend* backend = m_backend.get();
+    return std::make_unique<DictationSession>(
+        m_uploads,
+        [backend](std::string t, std::int64_t ms, std::optional<std::string> previous, bool continues) {
+            return backend->format(std::move(t), ms, std::move(previous), continues);
+        },
+        m_kleosEnabled ? DictationSession::CommandTest(startsWithKleos) : DictationSession::CommandTest(),
+        std::move(onError), std::move(progress));
+}
+
+Future<void> DictationController::start() { return _failUnless(_startSession(), std::nullopt); }
+
+Future<void> DictationController::_startSession() {
     m_startClock.start();
     m_micStartMs.reset();
     m_streamDone.reset();
     m_audio.clear();
     m_levels.fill(0);
-    _set(Phase::starting);
-    std::exception_ptr error;
-    try {
-        m_backend->startDictation(false);
-        auto self = std::make_shared<DictationSession*>(nullptr);
-        auto onError = [this, alive, self](std::exception_ptr e) {
-            // Reported on the next turn, so that a failure while the session is being
-            // built finds it in place.
-            QTimer::singleShot(0, this, [this, alive, self, e] {
-                if (!alive || m_session.get() != *self || !recordingPhase(m_phase)) return;
-                detach(_fail(e));
-            });
-        };
-        Backend* backend = m_backend.get();
-        m_session = std::make_unique<DictationSession>(
-            m_uploads,
-            [backend](std::string t, std::int64_t ms, std::optional<std::string> previous, bool continues) {
-                return backend->format(std::move(t), ms, std::move(previous), continues);
-            },
-            m_kleosEnabled ? DictationSession::CommandTest(startsWithKleos) : DictationSession::CommandTest(),
-            onError);
-        *self = m_session.get();
-        m_feeding = true;
-        detach(m_backend->warm());
-        auto done = std::make_shared<Promise<void>>();
-        m_streamDone = done;
-        // Named, not written inside the co_await: g++ 12 destroys a capturing lambda
-        // temporary of an awaited call twice, which released `done` once too often.
-        AudioRecorder::ChunkHandler onChunk = [this, alive](std::span<const std::uint8_t> chunk) {
-            if (alive) _onChunk(chunk.data(), chunk.size());
-        };
-        AudioRecorder::EndHandler onEnd = [done](const std::string&) {
-            if (!done->isDone()) done->set();
-        };
-        co_await m_platform.recorder->start(m_deviceId, std::move(onChunk), std::move(onEnd));
-        if (!alive) co_return;
-        m_micKeptAwake = SoundWake::awake();
-        m_micName = m_deviceLabel.empty() ? SoundWake::defaultMicrophone() : m_deviceLabel;
-        m_startNote = std::string("silence=") + (*m_micKeptAwake ? "oui" : "non") +
-                      " flux=" + std::to_string(m_startClock.elapsed());
-        if (recordingPhase(m_phase)) m_maximumTimer.start(std::chrono::milliseconds(maximumDictation));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && alive) co_await _fail(error);
+    setPhase(Phase::starting);
+    m_backend->startDictation(false);
+    const Lifetime::Token alive = m_lifetime.token();
+    auto self = std::make_shared<DictationSession*>(nullptr);
+    auto onError = [this, alive, self](std::exception_ptr e) {
+        // Reported on the next turn, so that a failure while the session is being built
+        // finds it in place.
+        QTimer::singleShot(0, this, [this, alive, self, e] {
+            if (!alive || m_session.get() != *self || !recordingPhase(m_phase)) return;
+            detach(fail(e));
+        });
+    };
+    m_session = _newSession(onError);
+    *self = m_session.get();
+    m_feeding = true;
+    detach(m_backend->warm());
+    auto done = std::make_shared<Promise<void>>();
+    m_streamDone = done;
+    // Named, not written inside the co_await: g++ 12 destroys a capturing lambda
+    // temporary of an awaited call twice, which released `done` once too often.
+    AudioRecorder::ChunkHandler onChunk = [this, alive](std::span<const std::uint8_t> chunk) {
+        if (alive) _onChunk(chunk.data(), chunk.size());
+    };
+    AudioRecorder::EndHandler onEnd = [done](const std::string&) {
+        if (!done->isDone()) done->set();
+    };
+    co_await m_lifetime.guard(m_platform.recorder->start(m_deviceId, std::move(onChunk), std::move(onEnd)));
+    m_micKeptAwake = SoundWake::awake();
+    m_micName = m_deviceLabel.empty() ? SoundWake::defaultMicrophone() : m_deviceLabel;
+    m_startNote =
+        std::string("silence=") + (*m_micKeptAwake ? "oui" : "non") + " flux=" + std::to_string(m_startClock.elapsed());
+    if (recordingPhase(m_phase)) m_maximumTimer.start(std::chrono::milliseconds(maximumDictation));
+}
+
+Future<void> DictationController::warmUpMicrophone() {
+    AudioRecorder::ChunkHandler ignoreChunks = [](std::span<const std::uint8_t>) {};
+    AudioRecorder::EndHandler ignoreEnd = [](const std::string&) {};
+    co_await m_lifetime.guard(m_platform.recorder->start(m_deviceId, std::move(ignoreChunks), std::move(ignoreEnd)));
+    co_await m_lifetime.guard(m_platform.recorder->stop());
 }
 
 void DictationController::_onChunk(const std::uint8_t* data, std::size_t size) {
     if (!m_feeding || !m_session) return;
     if (!m_micStartMs) {
         m_micStartMs = m_startClock.elapsed();
-        if (m_phase == Phase::starting) _set(Phase::recording);
+        if (m_phase == Phase::starting) setPhase(Phase::recording);
         if (m_config && m_config->readySound()) SoundWake::playNote();
     }
     const std::string_view chunk(reinterpret_cast<const char*>(data), size);
@@ -317,158 +222,134 @@ void DictationController::_onChunk(const std::uint8_t* data, std::size_t size) {
         m_levelClock.start();
         std::rotate(m_levels.begin(), m_levels.begin() + 1, m_levels.end());
         m_levels.back() = std::clamp((m_session->level() + 55.0) / 40.0, 0.0, 1.0);
-        if (m_strip) m_strip->show(viewState());
+        emit stateChanged();
     }
 }
 
-Future<void> DictationController::stopRecorder() {
-    const auto alive = m_lifetime.token();
+Future<void> DictationController::_stopRecorder() {
     const auto done = m_streamDone;
-    co_await m_platform.recorder->stop();
-    if (!alive) co_return;
-    if (done) {
-        try {
-            co_await withTimeout(done->future(), streamEndWait, "audio stream end");
-        } catch (const TimeoutError&) {
-            // The stream did not report its end: go on with what arrived.
-        }
+    co_await m_lifetime.guard(m_platform.recorder->stop());
+    if (!done) co_return;
+    try {
+        co_await m_lifetime.guard(withTimeout(done->future(), streamEndWait, "audio stream end"));
+    } catch (const TimeoutError&) {
+        // The stream did not report its end: go on with what arrived.
     }
 }
 
-// --- D, E, F -------------------------------------------------------------------------
+// --- stop, cancel, retry ---------------------------------------------------------------
 
-Future<void> DictationController::_stop() {
-    if (!recordingPhase(m_phase)) co_return;
-    const auto alive = m_lifetime.token();
+Future<void> DictationController::stop() {
+    if (!recordingPhase(m_phase)) return Future<void>::ready();
     m_maximumTimer.stop();
-    _set(Phase::processing);
+    setPhase(Phase::processing);
+    return _failUnless(_stopSession(), Phase::processing);
+}
+
+Future<void> DictationController::_stopSession() {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    std::exception_ptr error;
-    try {
-        co_await stopRecorder();
-        if (!alive || m_phase != Phase::processing) co_return;
-        m_feeding = false;
-        DictationResult result =
-            co_await withTimeout(m_session->finish(), resultWait, "no transcript within 70 seconds");
-        if (!alive || m_phase != Phase::processing) co_return;
-        std::string audio = std::move(m_audio);
-        m_audio.clear();
-        co_await _deliver(std::move(result), std::move(audio), stopwatch);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && alive && m_phase == Phase::processing) co_await _fail(error);
+    co_await m_lifetime.guard(_stopRecorder());
+    if (m_phase != Phase::processing) co_return;
+    m_feeding = false;
+    DictationResult result =
+        co_await m_lifetime.guard(withTimeout(m_session->finish(), resultWait, "no transcript within 70 seconds"));
+    if (m_phase != Phase::processing) co_return;
+    std::string audio = std::move(m_audio);
+    m_audio.clear();
+    co_await m_lifetime.guard(_deliver(std::move(result), std::move(audio), stopwatch));
 }
 
-Future<void> DictationController::_cancel() {
+Future<void> DictationController::cancel() {
     if (!recordingPhase(m_phase)) co_return;
-    const auto alive = m_lifetime.token();
     m_maximumTimer.stop();
     m_feeding = false;
     if (m_session) m_session->abort();
-    try {
-        co_await stopRecorder();
-    } catch (...) {
-    }
-    if (!alive) co_return;
+    co_await m_lifetime.guard(failureOf(_stopRecorder()));
     m_audio.clear();
-    _log("journal.txt", journalTime() + "\n  ANNULÉE");
-    _set(Phase::idle);
+    Journal::note("journal.txt", journalTime() + "\n  ANNULÉE");
+    setPhase(Phase::idle);
 }
 
-Future<void> DictationController::_retry() {
-    if (!m_kept || m_phase != Phase::error) co_return;
-    const auto alive = m_lifetime.token();
-    _set(Phase::processing);
+Future<void> DictationController::retry() {
+    if (!m_kept || m_phase != Phase::error) return Future<void>::ready();
+    setPhase(Phase::processing);
+    return _failUnless(_retrySession(), Phase::processing);
+}
+
+Future<void> DictationController::_retrySession() {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    std::exception_ptr error;
-    try {
-        m_backend->startDictation(true);
-        Backend* backend = m_backend.get();
-        m_audio.clear();
-        m_feeding = false;
-        m_session = std::make_unique<DictationSession>(
-            m_uploads,
-            [backend](std::string t, std::int64_t ms, std::optional<std::string> previous, bool continues) {
-                return backend->format(std::move(t), ms, std::move(previous), continues);
-            },
-            m_kleosEnabled ? DictationSession::CommandTest(startsWithKleos) : DictationSession::CommandTest(),
-            DictationSession::ErrorHandler(), m_keptProgress);
-        const std::string audio = *m_kept;
-        const std::size_t from = std::size_t(std::clamp<std::int64_t>(m_keptProgress.bytes, 0, std::int64_t(audio.size())));
-        const std::string_view rest = std::string_view(audio).substr(from);
-        for (std::size_t i = 0; i < rest.size(); i += retryChunk) m_session->addAudio(rest.substr(i, retryChunk));
-        const auto wait = std::chrono::milliseconds(resultWait) + std::chrono::seconds(rest.size() / 64000);
-        DictationResult result = co_await withTimeout(m_session->finish(), wait, "no transcript in time");
-        if (!alive || m_phase != Phase::processing) co_return;
-        co_await _deliver(std::move(result), audio, stopwatch);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && alive && m_phase == Phase::processing) co_await _fail(error);
+    m_backend->startDictation(true);
+    m_audio.clear();
+    m_feeding = false;
+    m_session = _newSession(DictationSession::ErrorHandler(), m_keptProgress);
+    const std::string audio = *m_kept;
+    const std::size_t from = std::size_t(std::clamp<std::int64_t>(m_keptProgress.bytes, 0, std::int64_t(audio.size())));
+    const std::string_view rest = std::string_view(audio).substr(from);
+    for (std::size_t i = 0; i < rest.size(); i += retryChunk) m_session->addAudio(rest.substr(i, retryChunk));
+    const auto wait = std::chrono::milliseconds(resultWait) + std::chrono::seconds(rest.size() / 64000);
+    DictationResult result = co_await m_lifetime.guard(withTimeout(m_session->finish(), wait, "no transcript in time"));
+    if (m_phase != Phase::processing) co_return;
+    co_await m_lifetime.guard(_deliver(std::move(result), audio, stopwatch));
 }
 
-// --- G -------------------------------------------------------------------------------
+// --- delivery --------------------------------------------------------------------------
 
 Future<void> DictationController::_deliver(DictationResult result, std::string audio, QElapsedTimer stopwatch) {
-    const auto alive = m_lifetime.token();
     if (result.command) {
         if (!m_selfTesting) {
-            std::exception_ptr error;
-            try {
-                co_await m_backend->sendRecording(Outbox::wav(audio), result.audioMs());
-            } catch (...) {
-                error = std::current_exception();
-            }
-            if (!alive) co_return;
+            const std::exception_ptr error =
+                co_await m_lifetime.guard(failureOf(m_backend->sendRecording(Outbox::wav(audio), result.audioMs())));
             if (error) {
                 _keep(audio, m_session ? m_session->progress() : DictationProgress{});
                 std::rethrow_exception(error);
             }
         }
         _keep(std::nullopt);
-        kleosTimingLine(result, stopwatch.elapsed());
-        _set(Phase::done, orvane::tr().msgSentToKleos());
+        _writeKleosTimingLine(result, stopwatch.elapsed());
+        setPhase(Phase::done, orvane::tr().msgSentToKleos());
         dismissAfter(std::chrono::seconds(3));
         co_return;
     }
 
-    const QString text = q(result.text());
+    const QString text = QString::fromStdString(result.text());
     _keep(std::nullopt);
     const bool visible = !text.trimmed().isEmpty();
     std::optional<FocusedElement> element;
     bool inserted = false;
     if (visible && !m_selfTesting) {
-        element = co_await _insert(text);
-        if (!alive) co_return;
+        element = co_await m_lifetime.guard(insert(text));
         inserted = !(element && element->kind() == FocusKind::notText);
     }
-    timingLine(result, stopwatch.elapsed(), std::size_t(text.size()), inserted ? element : std::nullopt);
+    _writeTimingLine(result, stopwatch.elapsed(), std::size_t(text.size()), inserted ? element : std::nullopt);
     if (m_config && m_config->keepRecordings()) {
-        const std::string name = _saveRecording(audio);
-        _log("journal.txt", journalTime() + " " + name + " (" + std::to_string(result.segments.size()) +
-                                " morceau(x))\n  BRUT  : " + result.raw() + "\n  FINAL : " + result.text());
-    }
-    if (visible) {
-        if (!m_selfTesting) {
-            std::optional<std::string> language;
-            if (m_config && m_config->languageCodes().size() == 1) language = m_config->languageCodes().front();
-            detach(m_outbox->add(audio, result.raw(), result.text(), result.audioMs(), language, m_micKeptAwake,
-                                 m_micName.empty() ? std::nullopt : std::optional<std::string>(m_micName),
-                                 m_micStartMs ? std::optional<std::int64_t>(*m_micStartMs) : std::nullopt));
-        } else {
-            _set(Phase::done);
-            dismissAfter(std::chrono::seconds(2));
+        try {
+            const std::string name = _saveRecording(audio);
+            Journal::note("journal.txt", journalTime() + " " + name + " (" + std::to_string(result.segments.size()) +
+                                             " morceau(x))\n  BRUT  : " + result.raw() +
+                                             "\n  FINAL : " + result.text());
+        } catch (const std::exception& e) {
+            // The local copy is a convenience; the dictation is filed in the outbox below.
+            Journal::note("journal.txt", journalTime() + "\n  ERREUR (copie locale) : " + e.what());
         }
+    }
+    if (!visible) {
+        setPhase(Phase::error, orvane::tr().msgNoSpeech());
+    } else if (m_selfTesting) {
+        setPhase(Phase::done);
+        dismissAfter(std::chrono::seconds(2));
     } else {
-        _set(Phase::error, orvane::tr().msgNoSpeech());
+        std::optional<std::string> language;
+        if (m_config && m_config->languageCodes().size() == 1) language = m_config->languageCodes().front();
+        detach(m_outbox->add(audio, result.raw(), result.text(), result.audioMs(), language, m_micKeptAwake,
+                             m_micName.empty() ? std::nullopt : std::optional<std::string>(m_micName),
+                             m_micStartMs ? std::optional<std::int64_t>(*m_micStartMs) : std::nullopt));
     }
 }
 
-void DictationController::timingLine(const DictationResult& result, qint64 elapsedMs, std::size_t textLength,
-                                     const std::optional<FocusedElement>& element) {
+void DictationController::_writeTimingLine(const DictationResult& result, qint64 elapsedMs, std::size_t textLength,
+                                           const std::optional<FocusedElement>& element) {
     const SegmentResult last = result.segments.empty() ? SegmentResult{} : result.segments.back();
     std::string line = timingTime();
     line += ";" + (m_config ? m_config->engine() : std::string("sync"));
@@ -482,10 +363,10 @@ void DictationController::timingLine(const DictationResult& result, qint64 elaps
     line += ";" + std::to_string(result.segments.size());
     line += ";" + (element ? element->toString() : std::string());
     line += ";" + m_startNote;
-    _log("timings.csv", line);
+    Journal::note("timings.csv", line);
 }
 
-void DictationController::kleosTimingLine(const DictationResult& result, qint64 elapsedMs) {
+void DictationController::_writeKleosTimingLine(const DictationResult& result, qint64 elapsedMs) {
     const SegmentResult last = result.segments.empty() ? SegmentResult{} : result.segments.back();
     std::string line = timingTime();
     line += ";" + (m_config ? m_config->engine() : std::string("sync"));
@@ -495,7 +376,7 @@ void DictationController::kleosTimingLine(const DictationResult& result, qint64 
     line += ";0;" + std::to_string(elapsedMs) + ";0";
     line += ";" + (m_micStartMs ? std::to_string(*m_micStartMs) : std::string());
     line += ";" + std::to_string(result.segments.size()) + ";";
-    _log("timings.csv", line);
+    Journal::note("timings.csv", line);
 }
 
 std::string DictationController::_saveRecording(std::string_view audio) {
@@ -507,215 +388,93 @@ std::string DictationController::_saveRecording(std::string_view audio) {
     return name;
 }
 
-// --- H -------------------------------------------------------------------------------
-
-Future<std::optional<FocusedElement>> DictationController::_insert(QString text) {
-    const auto alive = m_lifetime.token();
+Future<std::optional<FocusedElement>> DictationController::insert(QString text) {
     m_lastText = text;
-    co_await m_inserter->waitForModifiersReleased();
-    if (!alive) co_return std::nullopt;
+    co_await m_lifetime.guard(m_inserter.waitForModifiersReleased());
     std::optional<FocusedElement> element = FocusedElement::read(*m_platform.focus);
     if (element && element->kind() == FocusKind::notText) {
-        _set(Phase::ready);
+        setPhase(Phase::ready);
         dismissAfter(std::chrono::seconds(10));
         co_return element;
     }
-    if (m_config && m_config->insertMode() == "type") {
-        m_inserter->type(text);
-    } else {
-        co_await m_inserter->paste(text);
-        if (!alive) co_return element;
-    }
-    _set(Phase::done);
+    if (m_config && m_config->insertMode() == "type")
+        m_inserter.type(text);
+    else
+        co_await m_lifetime.guard(m_inserter.paste(text));
+    setPhase(Phase::done);
     dismissAfter(std::chrono::seconds(2));
     co_return element;
 }
 
-// --- I -------------------------------------------------------------------------------
+// --- failures and the kept dictation ---------------------------------------------------
 
-bool DictationController::_isNetwork(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const IoError&) {
-        return true;
-    } catch (const TimeoutError&) {
-        return true;
-    } catch (const HttpError& e) {
-        return !std::string_view(e.what()).starts_with("AssemblyAI");
-    } catch (const AccountException& e) {
-        // The account reports a connection failure as its own kind.
-        return e.kind() == AccountError::offline;
-    } catch (...) {
-        return false;
-    }
-}
-
-QString DictationController::_reason(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const StateError& e) {
-        return q(e.what());
-    } catch (const std::exception& e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("?");
-    }
-}
-
-Future<void> DictationController::_fail(std::exception_ptr error) {
+Future<void> DictationController::fail(std::exception_ptr error) {
     if (m_failing) co_return;
-    const auto alive = m_lifetime.token();
     m_failing = true;
     m_maximumTimer.stop();
     m_feeding = false;
     if (m_session) m_session->abort();
+    const Failure failure(error);
+    Journal::note("journal.txt", journalTime() + "\n  ERREUR : " + failure.journalText());
+    co_await m_lifetime.guard(failureOf(_stopRecorder()));
+    std::string audio = std::move(m_audio);
+    m_audio.clear();
+    QString message = failure.userText();
     try {
-        _log("journal.txt", journalTime() + "\n  ERREUR : " + describe(error));
-    } catch (...) {
-        m_failing = false;
-        throw;
-    }
-    try {
-        co_await stopRecorder();
-    } catch (...) {
-    }
-    if (!alive) co_return;
-    try {
-        std::string audio = std::move(m_audio);
-        m_audio.clear();
         const DictationProgress progress = m_session ? m_session->progress() : DictationProgress{};
-        if (m_kept) {
+        if (m_kept)
             _keep(*m_kept, progress);
-        } else if (audio.size() >= keepThreshold && !m_selfTesting) {
+        else if (audio.size() >= keepThreshold && !m_selfTesting)
             _keep(std::move(audio), progress);
-        }
-        bool unauthorised = false;
-        QString message;
-        try {
-            std::rethrow_exception(error);
-        } catch (const BackendException& e) {
-            unauthorised = e.code() == 401;
-            message = errorText(e);
-        } catch (const AccountException& e) {
-            message = errorText(e);
-        } catch (const std::exception& e) {
-            message = orvane::tr().msgError(q(e.what()));
-        } catch (...) {
-            message = orvane::tr().msgError(QStringLiteral("?"));
-        }
-        if (unauthorised && m_account) m_account->signOut();
-        m_offline = _isNetwork(error);
-        if (m_offline) _resetConnections();
-        const AppLocalizations& t = orvane::tr();
-        if (m_offline) message = m_kept ? t.msgNoInternetKept() : t.msgNoInternet();
-        else if (m_kept) message = t.msgDictationKept(message);
-        _set(Phase::error, message);
-        m_failing = false;
-    } catch (...) {
-        m_failing = false;
-        throw;
+    } catch (const std::exception& e) {
+        // The audio could not be kept on disk (a full disk): it stays in memory for a retry.
+        Journal::note("journal.txt", journalTime() + "\n  ERREUR (conservation) : " + e.what());
     }
+    if (failure.unauthorised() && m_account) m_account->signOut();
+    m_offline = failure.network();
+    if (m_offline) resetConnections();
+    const AppLocalizations& t = orvane::tr();
+    if (m_offline)
+        message = m_kept ? t.msgNoInternetKept() : t.msgNoInternet();
+    else if (m_kept)
+        message = t.msgDictationKept(message);
+    setPhase(Phase::error, message);
+    m_failing = false;
 }
-
-// --- J -------------------------------------------------------------------------------
 
 void DictationController::_keep(std::optional<std::string> audio, DictationProgress progress) {
-    const std::optional<std::string> id = uid();
-    if (!audio) {
-        if (m_kept) KeptDictation::clear(dataFolder());
-    } else if (id) {
-        if (m_kept && *m_kept == *audio) KeptDictation::update(dataFolder(), *id, progress);
-        else KeptDictation::save(dataFolder(), *id, *audio, progress);
-    }
+    const std::optional<std::string> id = _uid();
+    std::optional<std::string> previous = std::move(m_kept);
+    // Held first, so that a file that cannot be written still leaves the audio to retry.
     m_kept = std::move(audio);
     m_keptProgress = std::move(progress);
+    if (!m_kept) {
+        if (previous) KeptDictation::clear(dataFolder());
+    } else if (id) {
+        if (previous && *previous == *m_kept)
+            KeptDictation::update(dataFolder(), *id, m_keptProgress);
+        else
+            KeptDictation::save(dataFolder(), *id, *m_kept, m_keptProgress);
+    }
 }
 
-void DictationController::_loadKept() {
-    const std::optional<std::string> id = uid();
-    if (m_kept || !id || m_selfTest) return;
+void DictationController::loadKept() {
+    const std::optional<std::string> id = _uid();
+    if (m_kept || !id || !m_loadsKept) return;
     std::optional<KeptDictation> stored = KeptDictation::load(dataFolder(), *id);
     if (!stored) return;
     m_kept = std::move(stored->audio);
     m_keptProgress = std::move(stored->progress);
-    _set(Phase::error, orvane::tr().msgKeptPressToInsert(m_hotkeyLabel));
+    setPhase(Phase::error, orvane::tr().msgKeptPressToInsert(m_hotkeyLabel));
 }
 
-void DictationController::_dismiss() {
+void DictationController::dismiss() {
     _keep(std::nullopt);
     m_offline = false;
-    _set(Phase::idle);
+    setPhase(Phase::idle);
 }
 
-// --- K -------------------------------------------------------------------------------
-
-Future<bool> DictationController::_online() {
-    // The speech service's host for synchronous transcription, port 443 (the local stand-in's
-    // own port when it serves plain HTTP).
-    const QUrl url(q(m_account ? m_account->environment().speechSyncHost()
-                               : Environment::named("production").speechSyncHost()));
-    const int port = url.scheme() == QLatin1String("http") ? url.port(80) : 443;
-    // The probe's answer resumes this coroutine from inside the socket's own signal: the
-    // socket goes on the next turn of the event loop, never in the middle of its emission.
-    std::shared_ptr<QTcpSocket> socket(new QTcpSocket(), [](QTcpSocket* s) {
-        s->abort();
-        s->deleteLater();
-    });
-    auto promise = std::make_shared<Promise<bool>>();
-    QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(), [promise, s = socket.get()] {
-        if (!promise->isDone()) promise->set(true);
-        s->abort();
-    });
-    QObject::connect(socket.get(), &QTcpSocket::errorOccurred, socket.get(), [promise] {
-        if (!promise->isDone()) promise->set(false);
-    });
-    socket->connectToHost(url.host(), quint16(port));
-    bool online = false;
-    try {
-        online = co_await withTimeout(promise->future(), std::chrono::seconds(2), "probe");
-    } catch (...) {
-        online = false;
-    }
-    co_return online;
-}
-
-Future<void> DictationController::_watchNetwork() {
-    if (m_watching) co_return;
-    m_watching = true;
-    const auto alive = m_lifetime.token();
-    const auto busy = [this] { return recordingPhase(m_phase) || m_phase == Phase::processing; };
-    try {
-        if (busy()) {
-            const bool online = co_await _online();
-            if (!alive) co_return;
-            m_networkMisses = online ? 0 : m_networkMisses + 1;
-            if (m_networkMisses > 1 && busy()) {
-                m_networkMisses = 0;
-                co_await _fail(std::make_exception_ptr(
-                    IoError(IoError::Kind::refused, "the speech service cannot be reached")));
-                if (!alive) co_return;
-            }
-        } else {
-            m_networkMisses = 0;
-            co_await _followSettings();
-            if (!alive) co_return;
-            if (m_phase == Phase::error && m_offline) {
-                const bool online = co_await _online();
-                if (!alive) co_return;
-                if (online && m_phase == Phase::error && m_offline) {
-                    m_offline = false;
-                    _resetConnections();
-                    if (!m_kept) _set(Phase::idle);
-                    else _set(Phase::error, orvane::tr().msgConnectionRestored(m_hotkeyLabel));
-                }
-            }
-        }
-    } catch (...) {
-    }
-    if (alive) m_watching = false;
-}
-
-void DictationController::_resetConnections() {
+void DictationController::resetConnections() {
     if (m_backend) m_backend->resetConnections();
     if (m_account) m_account->resetConnections();
     if (m_config && m_backend) {

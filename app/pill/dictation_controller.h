@@ -2,168 +2,163 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <chrono>
 #include <exception>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "config/app_config.h"
 #include "core/future.h"
 #include "input/focused_element.h"
-#include "pill/pill_placement.h"
 #include "pill/pill_state.h"
-#include "pill/status_strip.h"
-#include "settings/app_config.h"
 #include "speech/dictation_result.h"
 #include "speech/dictation_session.h"
 #include "speech/speech_client.h"
-
-class QSystemTrayIcon;
-class QMenu;
-class QWidget;
 
 namespace orvane {
 
 class Account;
 class Backend;
 class Outbox;
-class PanelLauncher;
 class SecretProtector;
-class StatusStrip;
 class TextInserter;
 struct Platform;
 
-// The state of the pill: one dictation at a time, from the shortcut press that starts it to
-// the text that lands in the user's application, every failure turned into a message with,
-// where possible, a kept copy of the dictation that can be retried; the following of the
-// settings process's files, the shortcuts and the tray; correction, paste-last and copy.
+// One dictation at a time, from the shortcut press that starts it to the text that lands in
+// the user's application; every failure turned into a message with, where possible, a kept
+// copy of the dictation that can be retried. The one owner of the pill's phase: the other
+// parts of the pill process ask it to change (setPhase) and the view follows stateChanged.
 //
-// Everything runs on the event loop; operations interleave only where they await. Flags
-// (`_failing`) and phase re-checks after every await keep them apart.
+// Owns the process's Account, Backend and Outbox and the current DictationSession.
+// Everything runs on the event loop; operations interleave only where they await. The
+// `m_failing` flag and phase re-checks after every await keep them apart.
 class DictationController : public QObject {
     Q_OBJECT
 public:
     // Opens a live upload per segment for a configuration; by default a SpeechClient.
     using SpeechFactory = std::function<DictationSession::Uploads(const AppConfig&, SpeechClient::TokenSource)>;
 
-    struct Dependencies {
-        Platform& platform;
-        PanelLauncher& panels;
-        SpeechFactory speech;  // empty: the real speech client
-        // Protects the session's refresh token; empty: the platform's keyring.
-        std::shared_ptr<SecretProtector> protector = {};
-    };
-
-    // Shows the pill in `window` (the runner's pill window, or any widget in tests).
-    DictationController(QWidget* window, Dependencies deps, bool selfTest = false);
+    DictationController(Platform& platform, TextInserter& inserter, SpeechFactory speech);
     ~DictationController() override;
 
-    // --- dictation -------------------------------------------------------------------
-    Future<void> _init();
-    Future<void> _toggle();
-    Future<void> _start();
-    Future<void> _stop();
-    Future<void> _cancel();
-    Future<void> _retry();
-    Future<void> _deliver(DictationResult result, std::string audio, QElapsedTimer stopwatch);
-    Future<std::optional<FocusedElement>> _insert(QString text);
-    Future<void> _fail(std::exception_ptr error);
-    static bool _isNetwork(std::exception_ptr error);
-    void _keep(std::optional<std::string> audio, DictationProgress progress = {});
-    void _loadKept();
-    void _dismiss();
-    std::string _saveRecording(std::string_view audio);
-    Future<void> _watchNetwork();
-    Future<bool> _online();
-    void _resetConnections();
-    static QString _reason(std::exception_ptr error);
-    void _openPanel();
-    void _set(Phase phase, QString message = {});
-    bool _resting() const;
+    // Creates the Account, Backend and Outbox of the environment the configuration names.
+    void openAccount(const AppConfig& config, std::shared_ptr<SecretProtector> protector);
+    // The settings a dictation uses: insertion mode, microphone, speech client, ...
+    void useConfig(const AppConfig& config);
 
-    // --- settings, hotkeys and tray --------------------------------------------------
-    Future<void> _applyConfig(AppConfig config);
-    static std::optional<std::filesystem::file_time_type> _configStamp();
-    Future<void> _followSettings();
-    void _readKleos();
-    Future<void> _quit();
+    // --- commands ------------------------------------------------------------------------
+    // The dictation shortcut: stops a recording, retries a kept dictation, starts one, or
+    // asks for the settings window when nobody is signed in.
+    Future<void> toggle();
+    Future<void> start();
+    Future<void> stop();
+    Future<void> cancel();
+    Future<void> retry();
+    // Inserts `text` where the focus is (or offers it when no text field has the focus);
+    // the inserted element, none when it could not be read.
+    Future<std::optional<FocusedElement>> insert(QString text);
+    // Ends the dictation in the error phase (the kept audio and the message).
+    Future<void> fail(std::exception_ptr error);
+    // Discards a kept dictation and returns to idle.
+    void dismiss();
+    // Loads the kept dictation of the signed-in account, if any, and offers it.
+    void loadKept();
+    // Opens and closes the microphone once, so that the first dictation does not wait for it.
+    Future<void> warmUpMicrophone();
+    // Replaces the connections of the account, the backend and the speech client.
+    void resetConnections();
 
-    // --- text actions ----------------------------------------------------------------
-    Future<void> _correct();
-    Future<void> _pasteLast();
-    Future<void> _copyLast();
+    void setPhase(Phase phase, QString message = {});
+    // Returns to idle after `delay`, unless the phase changes first.
+    void dismissAfter(std::chrono::milliseconds delay);
 
-    // --- read access (tests, benchmarks) ---------------------------------------------
+    // What the pill's view shows for the labels of the two shortcuts it names.
+    void setShortcutLabels(QString hotkey, QString pasteLast);
+    void setKleosEnabled(bool enabled) { m_kleosEnabled = enabled; }
+    // While set, dictations are made but neither inserted nor filed (the self-test).
+    void setSelfTesting(bool selfTesting) { m_selfTesting = selfTesting; }
+    // Whether a kept dictation is loaded from disk (not during the self-test run).
+    void setLoadsKept(bool loads) { m_loadsKept = loads; }
+    void setLastText(QString text) { m_lastText = std::move(text); }
+    void clearOffline() { m_offline = false; }
+
+    // --- state ---------------------------------------------------------------------------
     Phase phase() const { return m_phase; }
     const QString& message() const { return m_message; }
+    // No dictation under way and nothing waiting for an answer of the user.
+    bool resting() const;
+    // Recording or processing.
+    bool busy() const;
     bool hasKept() const { return m_kept.has_value(); }
+    // The last failure was blamed on the network.
+    bool offline() const { return m_offline; }
     const std::optional<QString>& lastText() const { return m_lastText; }
     const QString& hotkeyLabel() const { return m_hotkeyLabel; }
-    const QString& pasteLabel() const { return m_pasteLabel; }
-    const QString& correctLabel() const { return m_correctLabel; }
     std::optional<qint64> micStartMs() const { return m_micStartMs; }
+    const std::optional<AppConfig>& config() const { return m_config; }
     Account* account() const { return m_account.get(); }
     Backend* backend() const { return m_backend.get(); }
-    StatusStrip* strip() const { return m_strip; }
-    PillPlacement& placement() { return m_placement; }
-    const std::optional<AppConfig>& config() const { return m_config; }
-    // Exit code asked for by _quit; the entry ends the process with it.
-    std::function<void(int)> onQuit;
-    // Called after every phase change (tests and benchmarks).
-    std::function<void(Phase)> onPhase;
+    Outbox* outbox() const { return m_outbox.get(); }
+    PillState viewState() const;
 
     static constexpr std::chrono::seconds maximumDictation{600};
     static constexpr std::chrono::milliseconds streamEndWait{1000};
     static constexpr std::chrono::seconds resultWait{70};
     static constexpr int retryChunk = 3200;
     static constexpr std::size_t keepThreshold = 32000;
-    static constexpr std::chrono::seconds watchdogPeriod{3};
+
+signals:
+    // The phase, its message, the labels or the level meter changed.
+    void stateChanged();
+    // A new phase was entered (also when it equals the previous one).
+    void phaseChanged(Phase phase);
+    // The user asks for the settings window (signed out and pressed the shortcut).
+    void panelWanted();
 
 private:
-    PillState viewState() const;
+    Future<void> _startSession();
+    Future<void> _stopSession();
+    Future<void> _retrySession();
+    // Awaits `work`; its failure ends the dictation while the phase is still `during`.
+    Future<void> _failUnless(Future<void> work, std::optional<Phase> during);
+    Future<void> _deliver(DictationResult result, std::string audio, QElapsedTimer stopwatch);
+    Future<void> _stopRecorder();
+    std::unique_ptr<DictationSession> _newSession(DictationSession::ErrorHandler onError,
+                                                  DictationProgress progress = {});
     void _onChunk(const std::uint8_t* data, std::size_t size);
-    void dismissAfter(std::chrono::milliseconds delay);
-    void setUpTray();
-    void refreshTrayMenu();
-    Future<void> stopRecorder();
-    void timingLine(const DictationResult& result, qint64 elapsedMs, std::size_t textLength,
-                    const std::optional<FocusedElement>& element);
-    void kleosTimingLine(const DictationResult& result, qint64 elapsedMs);
-    std::optional<std::string> uid() const;
-    Future<void> signInLocalUser();
+    void _keep(std::optional<std::string> audio, DictationProgress progress = {});
+    void _writeTimingLine(const DictationResult& result, qint64 elapsedMs, std::size_t textLength,
+                          const std::optional<FocusedElement>& element);
+    void _writeKleosTimingLine(const DictationResult& result, qint64 elapsedMs);
+    std::string _saveRecording(std::string_view audio);
+    std::optional<std::string> _uid() const;
 
-    QPointer<QWidget> m_window;
     Platform& m_platform;
-    PanelLauncher& m_panels;
+    TextInserter& m_inserter;
     SpeechFactory m_speechFactory;
-    std::shared_ptr<SecretProtector> m_protector;
-    std::unique_ptr<TextInserter> m_inserter;
-    QPointer<StatusStrip> m_strip;
-    PillPlacement m_placement;
 
     Phase m_phase = Phase::idle;
     QString m_message;
     bool m_failing = false;
-    bool m_selfTest = false;
     bool m_selfTesting = false;
+    bool m_loadsKept = true;
     bool m_offline = false;
-    int m_networkMisses = 0;
+    bool m_kleosEnabled = false;
     std::optional<std::string> m_kept;
     DictationProgress m_keptProgress;
     std::optional<QString> m_lastText;
-    bool m_kleosEnabled = false;
-    QString m_hotkeyLabel, m_pasteLabel, m_correctLabel;
+    QString m_hotkeyLabel, m_pasteLabel;
     std::array<double, levelCount> m_levels{};
     std::optional<qint64> m_micStartMs;
     std::string m_micName;
     std::optional<bool> m_micKeptAwake;
     std::string m_startNote;
     std::optional<AppConfig> m_config;
-    std::optional<std::filesystem::file_time_type> m_stamp;
     std::string m_deviceId;
     std::string m_deviceLabel;
     bool m_feeding = false;
@@ -180,13 +175,6 @@ private:
 
     QTimer m_maximumTimer;
     QTimer m_dismissTimer;
-    QTimer m_wakeTimer;
-    QTimer m_watchdog;
-    bool m_watching = false;
-    bool m_correcting = false;
-
-    QSystemTrayIcon* m_tray = nullptr;
-    QMenu* m_trayMenu = nullptr;
 
     Lifetime m_lifetime;  // last: dies first
 };

@@ -17,39 +17,40 @@ std::string localTime(std::chrono::system_clock::time_point at, char separator) 
     const auto whole = floor<seconds>(sinceEpoch);
     const auto micros = (sinceEpoch - whole).count();
     const QDateTime local = QDateTime::fromSecsSinceEpoch(whole.count(), Qt::LocalTime);
-    const QString format =
-        QStringLiteral("yyyy-MM-dd") + QChar(separator) + QStringLiteral("HH:mm:ss");
-    QString text =
-        local.toString(format) + QStringLiteral(".%1").arg(micros / 1000, 3, 10, QChar('0'));
+    const QString format = QStringLiteral("yyyy-MM-dd") + QChar(separator) + QStringLiteral("HH:mm:ss");
+    QString text = local.toString(format) + QStringLiteral(".%1").arg(micros / 1000, 3, 10, QChar('0'));
     if (micros % 1000 != 0) text += QStringLiteral("%1").arg(micros % 1000, 3, 10, QChar('0'));
     return text.toStdString();
 }
 
 }  // namespace
 
-void _log(std::string_view fileName, std::string_view text) {
+bool Journal::note(std::string_view fileName, std::string_view text) noexcept {
+    try {
+        append(fileName, text);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Journal::append(std::string_view fileName, std::string_view text) {
     const std::filesystem::path path = dataFile(fileName);
     QFile file(toQString(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        throw std::filesystem::filesystem_error(
-            "cannot open the file: " + file.errorString().toStdString(), path,
-            std::make_error_code(std::errc::io_error));
+        throw std::filesystem::filesystem_error("cannot open the file: " + file.errorString().toStdString(), path,
+                                                std::make_error_code(std::errc::io_error));
     }
     std::string line(text);
     line += '\n';
     if (file.write(line.data(), qint64(line.size())) != qint64(line.size()) || !file.flush()) {
-        throw std::filesystem::filesystem_error(
-            "cannot write the file: " + file.errorString().toStdString(), path,
-            std::make_error_code(std::errc::io_error));
+        throw std::filesystem::filesystem_error("cannot write the file: " + file.errorString().toStdString(), path,
+                                                std::make_error_code(std::errc::io_error));
     }
 }
 
-std::string journalTime(std::chrono::system_clock::time_point at) {
-    return localTime(at, ' ');
-}
+std::string journalTime(std::chrono::system_clock::time_point at) { return localTime(at, ' '); }
 
-std::string timingTime(std::chrono::system_clock::time_point at) {
-    return localTime(at, 'T');
-}
+std::string timingTime(std::chrono::system_clock::time_point at) { return localTime(at, 'T'); }
 
 }  // namespace orvane

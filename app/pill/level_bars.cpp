@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "pill/pill_style.h"
+#include "ui/palette.h"
 
 namespace orvane {
 
@@ -14,7 +14,7 @@ double heightOf(double level) { return std::clamp(level, 0.0, 1.0) * 15.0 + 3.0;
 LevelBars::LevelBars(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(pillStyle::tapSize);
+    setFixedHeight(palette::tapSize);
     setMinimumWidth(levelCount * barWidth + (levelCount - 1) * barGap);
     m_from.fill(3.0);
     m_to.fill(3.0);
@@ -47,7 +47,7 @@ void LevelBars::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_live ? pillStyle::red : pillStyle::idleBar);
+    painter.setBrush(m_live ? palette::red : palette::idleBar);
     const double groupWidth = levelCount * barWidth + (levelCount - 1) * barGap;
     double x = (width() - groupWidth) / 2.0;
     const double middle = height() / 2.0;

@@ -18,7 +18,7 @@ void PillPlacement::moveTo(const QPointF& anchor) {
     m_window->setGeometry(left, top, m_size->width(), m_size->height());
 }
 
-void PillPlacement::_place(QSize size) {
+void PillPlacement::place(QSize size) {
     if (m_size == size) return;
     m_size = size;
     if (!m_anchor) {
@@ -33,12 +33,12 @@ void PillPlacement::_place(QSize size) {
     moveTo(*m_anchor);
 }
 
-void PillPlacement::_dragStart() {
+void PillPlacement::dragStart() {
     m_dragCursor = PillPosition::cursor();
     m_dragAnchor = m_anchor;
 }
 
-void PillPlacement::_dragUpdate() {
+void PillPlacement::dragUpdate() {
     if (!m_dragCursor || !m_dragAnchor || !m_size || !m_window) return;
     const double ratio = m_window->devicePixelRatioF();
     const QPoint moved = PillPosition::cursor() - *m_dragCursor;
@@ -46,7 +46,7 @@ void PillPlacement::_dragUpdate() {
     moveTo(*m_anchor);
 }
 
-void PillPlacement::_dragEnd() {
+void PillPlacement::dragEnd() {
     m_dragCursor.reset();
     m_dragAnchor.reset();
     if (m_anchor) {

@@ -21,11 +21,11 @@ public:
 
     // Applies `size` about the anchor; without an anchor, first takes the bottom centre of
     // the work area of the screen under the cursor, 8 pixels above its bottom edge.
-    void _place(QSize size);
+    void place(QSize size);
 
-    void _dragStart();
-    void _dragUpdate();
-    void _dragEnd();
+    void dragStart();
+    void dragUpdate();
+    void dragEnd();
 
 private:
     void moveTo(const QPointF& anchor);

@@ -25,11 +25,11 @@ double ratioAt(const QPoint& logical) {
 
 }  // namespace
 
-std::filesystem::path PillPosition::_file() { return dataFile("pill.json"); }
+std::filesystem::path PillPosition::file() { return dataFile("pill.json"); }
 
 std::optional<QPointF> PillPosition::load(double devicePixelRatio) {
     try {
-        const std::optional<std::string> text = readFileIfExists(_file());
+        const std::optional<std::string> text = readFileIfExists(file());
         if (!text) return std::nullopt;
         const auto json = nlohmann::json::parse(*text);
         if (!json.is_object()) return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<QPointF> PillPosition::load(double devicePixelRatio) {
         constexpr double limit = double(std::numeric_limits<int>::max());
         if (!std::isfinite(px) || !std::isfinite(py) || std::abs(px) >= limit || std::abs(py) >= limit)
             return std::nullopt;
-        if (!_onScreen(int(px), int(py))) return std::nullopt;
+        if (!onScreen(int(px), int(py))) return std::nullopt;
         return QPointF(ax, ay);
     } catch (const std::exception&) {
         return std::nullopt;
@@ -55,7 +55,7 @@ void PillPosition::save(double x, double y) {
     nlohmann::ordered_json json;
     json["x"] = x;
     json["y"] = y;
-    writeFileAtomically(_file(), json.dump());
+    writeFileAtomically(file(), json.dump());
 }
 
 QPoint PillPosition::cursor() {
@@ -64,7 +64,7 @@ QPoint PillPosition::cursor() {
     return QPoint(int(std::lround(logical.x() * ratio)), int(std::lround(logical.y() * ratio)));
 }
 
-bool PillPosition::_onScreen(int x, int y) {
+bool PillPosition::onScreen(int x, int y) {
     for (QScreen* screen : QGuiApplication::screens()) {
         const double ratio = screen->devicePixelRatio();
         const QRect geometry = screen->geometry();

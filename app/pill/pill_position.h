@@ -11,7 +11,7 @@ namespace orvane {
 // its bottom edge, in logical screen pixels: {"x": 960.0, "y": 1040.0}.
 class PillPosition {
 public:
-    static std::filesystem::path _file();
+    static std::filesystem::path file();
 
     // The saved anchor, or none when there is no usable file or the point 10 logical pixels
     // above it (inside the pill) lies on no monitor any more.
@@ -24,7 +24,7 @@ public:
     static QPoint cursor();
 
     // Whether the physical point lies on a monitor.
-    static bool _onScreen(int x, int y);
+    static bool onScreen(int x, int y);
 };
 
 }  // namespace orvane

@@ -23,8 +23,7 @@ public:
     // application is in front. Returns false when the combination is taken (by another
     // program, or already by this one). Throws PlatformError when the system offers no
     // global shortcuts (no display).
-    virtual bool registerHotkey(unsigned modifiers, std::uint16_t virtualKey,
-                                std::function<void()> onPress) = 0;
+    virtual bool registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress) = 0;
 
     // Releases every combination this service registered.
     virtual void unregisterAll() = 0;

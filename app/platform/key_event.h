@@ -12,8 +12,8 @@ namespace orvane {
 //   surrogate half, high half first.
 struct KeyEvent {
     static constexpr std::uint16_t keyDown = 0;
-    static constexpr std::uint16_t keyUp = 2;     // KEYEVENTF_KEYUP
-    static constexpr std::uint16_t unicode = 4;   // KEYEVENTF_UNICODE
+    static constexpr std::uint16_t keyUp = 2;    // KEYEVENTF_KEYUP
+    static constexpr std::uint16_t unicode = 4;  // KEYEVENTF_UNICODE
 
     std::uint16_t flags = 0;
     std::uint16_t scan = 0;

@@ -5,11 +5,12 @@
 #include "platform/audio_recorder.h"
 #include "platform/clipboard.h"
 #include "platform/focus_probe.h"
+#include "platform/foreground_window.h"
 #include "platform/hotkey_service.h"
 #include "platform/idle_clock.h"
 #include "platform/instance_lock.h"
 #include "platform/key_sender.h"
-#include "platform/settings_window.h"
+#include "platform/panel_window.h"
 #include "platform/sound_output.h"
 
 namespace orvane {
@@ -19,9 +20,10 @@ struct Platform {
     std::unique_ptr<KeySender> keys;
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<FocusProbe> focus;
+    std::unique_ptr<ForegroundWindow> foreground;
     std::unique_ptr<HotkeyService> hotkeys;
     std::unique_ptr<InstanceLock> instanceLock;
-    std::unique_ptr<SettingsWindow> settingsWindow;
+    std::unique_ptr<PanelWindow> panelWindow;
     std::unique_ptr<IdleClock> idle;
     std::unique_ptr<SoundOutput> sound;
     std::unique_ptr<AudioRecorder> recorder;

@@ -8,9 +8,9 @@ namespace orvane {
 
 // One processed segment of a dictation.
 struct SegmentResult {
-    std::string raw;             // the transcript exactly as the speech service returned it
-    std::string text;            // formatted text, or the service's rewrite, or the transcript
-    std::int64_t audioMs = 0;    // audio duration reported by the speech service
+    std::string raw;                // the transcript exactly as the speech service returned it
+    std::string text;               // formatted text, or the service's rewrite, or the transcript
+    std::int64_t audioMs = 0;       // audio duration reported by the speech service
     std::int64_t transcribeMs = 0;  // from the start of processing until the transcript arrived
     std::int64_t formatMs = 0;      // from the transcript until the result was complete
 

@@ -8,7 +8,7 @@ namespace orvane {
 using Clock = std::chrono::steady_clock;
 
 // What the session shares with the processing of its closed segments, which may outlive it.
-struct DictationSession::_Shared {
+struct DictationSession::Shared {
     Uploads client;
     Formatter format;
     CommandTest isCommand;
@@ -32,7 +32,7 @@ struct DictationSession::_Shared {
     }
 };
 
-struct DictationSession::_OpenSegment {
+struct DictationSession::OpenSegment {
     Future<std::shared_ptr<LiveUpload>> upload;
     std::vector<std::string> pending;
     std::shared_ptr<LiveUpload> live;
@@ -50,16 +50,14 @@ struct DictationSession::_OpenSegment {
 
 namespace {
 
-bool blank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
-}
+bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
 
 std::int64_t msSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-Future<SegmentResult> process(std::shared_ptr<DictationSession::_Shared> shared,
-                              std::shared_ptr<DictationSession::_OpenSegment> segment,
+Future<SegmentResult> process(std::shared_ptr<DictationSession::Shared> shared,
+                              std::shared_ptr<DictationSession::OpenSegment> segment,
                               std::optional<Future<SegmentResult>> previousResult, bool continues) {
     const auto started = Clock::now();
     auto upload = co_await segment->upload;
@@ -71,8 +69,7 @@ Future<SegmentResult> process(std::shared_ptr<DictationSession::_Shared> shared,
     std::optional<SegmentResult> previous;
     if (previousResult) previous = co_await *previousResult;
 
-    if (!previous && shared->resumed == 0 && shared->isCommand && shared->isCommand(heard.text))
-        shared->command = true;
+    if (!previous && shared->resumed == 0 && shared->isCommand && shared->isCommand(heard.text)) shared->command = true;
 
     std::string text = heard.llmResponse.value_or(heard.text);
     if (!shared->command && !blank(heard.text)) {
@@ -91,7 +88,7 @@ Future<SegmentResult> process(std::shared_ptr<DictationSession::_Shared> shared,
 
 DictationSession::DictationSession(Uploads client, Formatter format, CommandTest isCommand, ErrorHandler onError,
                                    DictationProgress after)
-    : m_shared(std::make_shared<_Shared>()) {
+    : m_shared(std::make_shared<Shared>()) {
     m_shared->client = std::move(client);
     m_shared->format = std::move(format);
     m_shared->isCommand = std::move(isCommand);
@@ -109,7 +106,7 @@ DictationSession::~DictationSession() {
 }
 
 void DictationSession::_newSegment() {
-    auto segment = std::make_shared<_OpenSegment>();
+    auto segment = std::make_shared<OpenSegment>();
     m_segment = segment;
     auto shared = m_shared;
     try {
@@ -117,7 +114,7 @@ void DictationSession::_newSegment() {
     } catch (...) {
         segment->upload = Future<std::shared_ptr<LiveUpload>>::failed(std::current_exception());
     }
-    std::weak_ptr<_OpenSegment> weak = segment;
+    std::weak_ptr<OpenSegment> weak = segment;
     auto upload = segment->upload;
     upload.then([upload, weak, shared] {
         if (upload.hasError()) {
@@ -134,8 +131,10 @@ void DictationSession::addAudio(std::string_view chunk) {
     if (m_finishing || m_aborted) return;
     if (!m_segment) _newSegment();
     m_segment->bytes += std::int64_t(chunk.size());
-    if (m_segment->live) m_segment->live->add(chunk);
-    else m_segment->pending.emplace_back(chunk);
+    if (m_segment->live)
+        m_segment->live->add(chunk);
+    else
+        m_segment->pending.emplace_back(chunk);
 
     m_levels.add(chunk);
     if (m_levels.segmentDone(m_segment->bytes)) {
@@ -167,7 +166,7 @@ void DictationSession::_close(bool continues) {
     });
 }
 
-void DictationSession::_drop(std::shared_ptr<_OpenSegment> segment) {
+void DictationSession::_drop(std::shared_ptr<OpenSegment> segment) {
     segment->dropped = true;
     segment->pending.clear();
     auto upload = segment->upload;
@@ -185,8 +184,8 @@ Future<DictationResult> DictationSession::finish() {
     m_finishing = true;
     if (auto segment = std::exchange(m_segment, nullptr)) {
         const std::int64_t ms = segment->bytes / LevelTracker::bytesPerMs;
-        const bool keep = m_shared->results.empty() || ms >= shortestTailMs ||
-                          (m_levels.heard() && ms >= shortestSpokenTailMs);
+        const bool keep =
+            m_shared->results.empty() || ms >= shortestTailMs || (m_levels.heard() && ms >= shortestSpokenTailMs);
         if (keep) {
             m_segment = std::move(segment);
             _close(false);

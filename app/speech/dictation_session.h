@@ -60,18 +60,18 @@ public:
     // Stops reporting, drops the open segment. Closed segments are left to end on their own.
     void abort();
 
-    static double _level(std::string_view chunk) { return LevelTracker::level(chunk); }
+    static double chunkLevel(std::string_view chunk) { return LevelTracker::level(chunk); }
 
-    struct _Shared;
-    struct _OpenSegment;
+    struct Shared;
+    struct OpenSegment;
 
 private:
     void _newSegment();
     void _close(bool continues);
-    void _drop(std::shared_ptr<_OpenSegment> segment);
+    void _drop(std::shared_ptr<OpenSegment> segment);
 
-    std::shared_ptr<_Shared> m_shared;
-    std::shared_ptr<_OpenSegment> m_segment;
+    std::shared_ptr<Shared> m_shared;
+    std::shared_ptr<OpenSegment> m_segment;
     LevelTracker m_levels;
     bool m_finishing = false;
     bool m_aborted = false;

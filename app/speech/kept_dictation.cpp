@@ -18,7 +18,8 @@ constexpr auto maximumAge = std::chrono::hours(24 * 7);
 
 std::string description(const std::string& uid, const DictationProgress& progress) {
     Json segments = Json::array();
-    for (const auto& s : progress.segments) segments.push_back(Json{{"raw", s.raw}, {"text", s.text}, {"audioMs", s.audioMs}});
+    for (const auto& s : progress.segments)
+        segments.push_back(Json{{"raw", s.raw}, {"text", s.text}, {"audioMs", s.audioMs}});
     return Json{{"uid", uid}, {"bytes", progress.bytes}, {"command", progress.command}, {"segments", segments}}.dump();
 }
 
@@ -59,9 +60,9 @@ void KeptDictation::save(const fs::path& folder, const std::string& uid, std::st
         fs::create_directories(folder);
         // The old description goes first: a crash between the two writes must not pair the
         // new audio with the progress of another dictation.
-        fs::remove(_description(folder));
-        writeFileAtomically(_audio(folder), audio);
-        writeFileAtomically(_description(folder), description(uid, progress));
+        fs::remove(descriptionFile(folder));
+        writeFileAtomically(audioFile(folder), audio);
+        writeFileAtomically(descriptionFile(folder), description(uid, progress));
     } catch (const fs::filesystem_error&) {
         clear(folder);
     }
@@ -69,22 +70,22 @@ void KeptDictation::save(const fs::path& folder, const std::string& uid, std::st
 
 void KeptDictation::update(const fs::path& folder, const std::string& uid, const DictationProgress& progress) {
     try {
-        writeFileAtomically(_description(folder), description(uid, progress));
+        writeFileAtomically(descriptionFile(folder), description(uid, progress));
     } catch (const fs::filesystem_error&) {
     }
 }
 
 std::optional<KeptDictation> KeptDictation::load(const fs::path& folder, const std::string& uid) {
-    if (!present(_audio(folder)) || !present(_description(folder))) return std::nullopt;
+    if (!present(audioFile(folder)) || !present(descriptionFile(folder))) return std::nullopt;
     auto unusable = [&] {
         clear(folder);
         return std::nullopt;
     };
     Json object;
     try {
-        const auto modified = fs::last_write_time(_description(folder));
+        const auto modified = fs::last_write_time(descriptionFile(folder));
         if (fs::file_time_type::clock::now() - modified > maximumAge) return unusable();
-        const auto bytes = readFileIfExists(_description(folder));
+        const auto bytes = readFileIfExists(descriptionFile(folder));
         if (!bytes) return unusable();
         object = Json::parse(*bytes, nullptr, false);
         if (object.is_discarded()) return unusable();
@@ -96,7 +97,7 @@ std::optional<KeptDictation> KeptDictation::load(const fs::path& folder, const s
 
     KeptDictation kept;
     try {
-        auto audio = readFileIfExists(_audio(folder));
+        auto audio = readFileIfExists(audioFile(folder));
         if (!audio) return unusable();
         kept.audio = std::move(*audio);
     } catch (const fs::filesystem_error&) {
@@ -115,8 +116,8 @@ std::optional<KeptDictation> KeptDictation::load(const fs::path& folder, const s
 
 void KeptDictation::clear(const fs::path& folder) {
     std::error_code ec;
-    fs::remove(_audio(folder), ec);
-    fs::remove(_description(folder), ec);
+    fs::remove(audioFile(folder), ec);
+    fs::remove(descriptionFile(folder), ec);
 }
 
 }  // namespace orvane

@@ -21,8 +21,7 @@ struct KeptDictation {
     static void save(const std::filesystem::path& folder, const std::string& uid, std::string_view audio,
                      const DictationProgress& progress);
     // Rewrites "kept.json" only; a file-system error is ignored.
-    static void update(const std::filesystem::path& folder, const std::string& uid,
-                       const DictationProgress& progress);
+    static void update(const std::filesystem::path& folder, const std::string& uid, const DictationProgress& progress);
     // The kept dictation of this account, or none. Files that are too old (7 days) or
     // cannot be read or are not JSON are removed; another account's files stay; a field
     // missing or of the wrong type raises FormatError and leaves the files.
@@ -30,8 +29,8 @@ struct KeptDictation {
     // Deletes both files, each when present; errors are ignored.
     static void clear(const std::filesystem::path& folder);
 
-    static std::filesystem::path _audio(const std::filesystem::path& folder) { return folder / "kept.pcm"; }
-    static std::filesystem::path _description(const std::filesystem::path& folder) { return folder / "kept.json"; }
+    static std::filesystem::path audioFile(const std::filesystem::path& folder) { return folder / "kept.pcm"; }
+    static std::filesystem::path descriptionFile(const std::filesystem::path& folder) { return folder / "kept.json"; }
 };
 
 }  // namespace orvane

@@ -16,7 +16,6 @@ bool startsWithKleos(std::string_view text);
 // The plain words of a UTF-8 text: lower-cased, apostrophes removed, accented letters
 // folded to their plain letter, split at every run of characters other than a-z and 0-9.
 // Stops after `limit` words, so that only the start of a long transcript is looked at.
-std::vector<std::string> _plainWords(std::string_view text,
-                                     std::size_t limit = std::numeric_limits<std::size_t>::max());
+std::vector<std::string> plainWords(std::string_view text, std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 }  // namespace orvane

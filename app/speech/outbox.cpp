@@ -42,7 +42,8 @@ void removeQuietly(const fs::path& path) {
 DictationRecord recordOf(const Json& sidecar) {
     auto text = [&](const char* name) {
         const auto it = sidecar.find(name);
-        if (it == sidecar.end() || !it->is_string()) throw FormatError(std::string("outbox sidecar: bad \"") + name + "\"");
+        if (it == sidecar.end() || !it->is_string())
+            throw FormatError(std::string("outbox sidecar: bad \"") + name + "\"");
         return it->get<std::string>();
     };
     auto optional = [&](const char* name, auto check) -> const Json* {
@@ -58,9 +59,11 @@ DictationRecord recordOf(const Json& sidecar) {
     if (ms == sidecar.end() || !ms->is_number_integer()) throw FormatError("outbox sidecar: bad \"audioMs\"");
     r.audioMs = ms->get<std::int64_t>();
     if (auto v = optional("language", [](const Json& j) { return j.is_string(); })) r.language = v->get<std::string>();
-    if (auto v = optional("micStartMs", [](const Json& j) { return j.is_number_integer(); })) r.micStartMs = v->get<std::int64_t>();
+    if (auto v = optional("micStartMs", [](const Json& j) { return j.is_number_integer(); }))
+        r.micStartMs = v->get<std::int64_t>();
     if (auto v = optional("micName", [](const Json& j) { return j.is_string(); })) r.micName = v->get<std::string>();
-    if (auto v = optional("micKeptAwake", [](const Json& j) { return j.is_boolean(); })) r.micKeptAwake = v->get<bool>();
+    if (auto v = optional("micKeptAwake", [](const Json& j) { return j.is_boolean(); }))
+        r.micKeptAwake = v->get<bool>();
     if (auto v = optional("uploadUrl", [](const Json& j) { return j.is_string(); })) (void)v;
     return r;
 }
@@ -70,7 +73,8 @@ Json readSidecar(const fs::path& path) {
     const auto bytes = readFileIfExists(path);
     if (!bytes) throw FormatError("outbox sidecar vanished: " + path.string());
     auto sidecar = Json::parse(*bytes, nullptr, false);
-    if (sidecar.is_discarded() || !sidecar.is_object()) throw FormatError("outbox sidecar is not a JSON object: " + path.string());
+    if (sidecar.is_discarded() || !sidecar.is_object())
+        throw FormatError("outbox sidecar is not a JSON object: " + path.string());
     (void)recordOf(sidecar);
     return sidecar;
 }
@@ -123,19 +127,19 @@ Future<void> Outbox::add(std::string_view audio, std::string raw, std::string te
                          std::optional<std::string> language, std::optional<bool> micKeptAwake,
                          std::optional<std::string> micName, std::optional<std::int64_t> micStartMs) {
     fs::create_directories(m_folder);
-    auto stamp = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     // Two dictations filed within one microsecond must not share a name.
     while (fs::exists(m_folder / (std::to_string(stamp) + ".json")) ||
            fs::exists(m_folder / (std::to_string(stamp) + ".wav")))
         ++stamp;
     const auto name = std::to_string(stamp);
     writeFileAtomically(m_folder / (name + ".wav"), wav(audio));
-    const Json sidecar{{"rawTranscription", std::move(raw)}, {"text", std::move(text)},
-                       {"audioMs", audioMs}, {"language", orNull(language)},
-                       {"micStartMs", orNull(micStartMs)}, {"micName", orNull(micName)},
-                       {"micKeptAwake", orNull(micKeptAwake)}};
+    const Json sidecar{
+        {"rawTranscription", std::move(raw)},  {"text", std::move(text)},          {"audioMs", audioMs},
+        {"language", orNull(language)},        {"micStartMs", orNull(micStartMs)}, {"micName", orNull(micName)},
+        {"micKeptAwake", orNull(micKeptAwake)}};
     writeFileAtomically(m_folder / (name + ".json"), sidecar.dump());
     return flush();
 }
@@ -160,7 +164,8 @@ Future<void> Outbox::flush() {
             removeQuietly(path);
         }
     }
-    std::sort(sidecars.begin(), sidecars.end(), [](const fs::path& a, const fs::path& b) { return a.string() < b.string(); });
+    std::sort(sidecars.begin(), sidecars.end(),
+              [](const fs::path& a, const fs::path& b) { return a.string() < b.string(); });
 
     std::exception_ptr unreadable;
     for (const auto& sidecarPath : sidecars) {

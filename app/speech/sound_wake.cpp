@@ -34,9 +34,7 @@ const std::vector<std::int16_t>& note() {
 
 }  // namespace
 
-void SoundWake::use(SoundOutput* output, IdleClock* idle) {
-    state() = WakeState{output, idle, false, {}};
-}
+void SoundWake::use(SoundOutput* output, IdleClock* idle) { state() = WakeState{output, idle, false, {}}; }
 
 void SoundWake::update() {
     WakeState& s = state();

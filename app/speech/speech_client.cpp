@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "net/http_client.h"
+#include "speech/speech_refusal.h"
 
 namespace orvane {
 
@@ -12,9 +13,9 @@ namespace {
 constexpr std::string_view crlf = "\r\n";
 
 // One segment's request: the open HTTP exchange and the boundary of its body.
-class _HttpLiveUpload final : public LiveUpload {
+class HttpLiveUpload final : public LiveUpload {
 public:
-    _HttpLiveUpload(std::shared_ptr<HttpClient> connections, std::shared_ptr<HttpUpload> request)
+    HttpLiveUpload(std::shared_ptr<HttpClient> connections, std::shared_ptr<HttpUpload> request)
         : m_connections(std::move(connections)), m_request(std::move(request)), m_state(std::make_shared<State>()) {
         auto response = m_request->response();
         std::weak_ptr<State> weak = m_state;
@@ -26,7 +27,7 @@ public:
         });
     }
 
-    ~_HttpLiveUpload() override {
+    ~HttpLiveUpload() override {
         // An upload dropped without an end must not leave its request open.
         if (!m_state->finishing && !m_state->aborted) abort();
     }
@@ -37,7 +38,9 @@ public:
     }
 
     Future<SpeechResult> finish() override {
-        if (m_state->aborted) return Future<SpeechResult>::failed(std::make_exception_ptr(IoError(IoError::Kind::aborted, "the upload was aborted")));
+        if (m_state->aborted)
+            return Future<SpeechResult>::failed(
+                std::make_exception_ptr(IoError(IoError::Kind::aborted, "the upload was aborted")));
         m_state->finishing = true;
         m_request->write(SpeechClient::closing());
         m_request->close();
@@ -121,13 +124,12 @@ std::string SpeechClient::closing() {
 }
 
 SpeechResult SpeechClient::parseAnswer(int status, const std::string& body) {
-    if (status != 200) throw HttpError("AssemblyAI " + std::to_string(status) + ": " + body);
+    if (status != 200) throw SpeechRefusal(status, body);
     const auto answer = nlohmann::ordered_json::parse(body, nullptr, false);
     if (answer.is_discarded() || !answer.is_object())
         throw FormatError("the speech service's answer is not a JSON object");
     const auto text = answer.find("text");
-    if (text == answer.end() || !text->is_string())
-        throw FormatError("the speech service's answer has no text");
+    if (text == answer.end() || !text->is_string()) throw FormatError("the speech service's answer has no text");
     SpeechResult result;
     result.text = text->get<std::string>();
     const auto rewrite = answer.find("llm_response");
@@ -138,8 +140,8 @@ SpeechResult SpeechClient::parseAnswer(int status, const std::string& body) {
     const auto duration = answer.find("audio_duration_ms");
     if (duration == answer.end() || !duration->is_number())
         throw FormatError("the speech service's audio_duration_ms is not a number");
-    result.audioDurationMs = duration->is_number_float() ? std::int64_t(std::trunc(duration->get<double>()))
-                                                         : duration->get<std::int64_t>();
+    result.audioDurationMs =
+        duration->is_number_float() ? std::int64_t(std::trunc(duration->get<double>())) : duration->get<std::int64_t>();
     return result;
 }
 
@@ -158,7 +160,7 @@ Future<std::shared_ptr<LiveUpload>> SpeechClient::start() {
     request.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + std::string(boundary));
     request.body = configurationPart;
     auto upload = m_connections->open(std::move(request));
-    co_return std::make_shared<_HttpLiveUpload>(m_connections, std::move(upload));
+    co_return std::make_shared<HttpLiveUpload>(m_connections, std::move(upload));
 }
 
 }  // namespace orvane

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/app_config.h"
 #include "core/future.h"
-#include "settings/app_config.h"
 
 namespace orvane {
 
@@ -31,7 +31,7 @@ public:
     virtual ~LiveUpload() = default;
     // Writes the chunk into the request body at once.
     virtual void add(std::string_view chunk) = 0;
-    // Ends the body and reads the answer. A non-200 answer fails with HttpError
+    // Ends the body and reads the answer. A non-200 answer fails with SpeechRefusal
     // "AssemblyAI <status>: <body>"; an answer that is not the expected JSON object fails
     // with FormatError.
     virtual Future<SpeechResult> finish() = 0;

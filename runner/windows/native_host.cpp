@@ -65,6 +65,7 @@ void NativeHost::decorate(QWidget& window, ProcessKind kind) {
     const HWND hwnd = reinterpret_cast<HWND>(window.winId());
     m_state->filter.window = hwnd;
     win32::markWindow(hwnd);
+    win32::applyAppIcon(hwnd);
     const bool pill = kind == ProcessKind::pill;
     if (pill) win32::applyPillStyle(hwnd);
     win32::applyTheme(hwnd);

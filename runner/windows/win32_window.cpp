@@ -32,9 +32,7 @@ public:
     }
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
-    FARPROC function(const char* name) const {
-        return m_module ? GetProcAddress(m_module, name) : nullptr;
-    }
+    FARPROC function(const char* name) const { return m_module ? GetProcAddress(m_module, name) : nullptr; }
 
 private:
     HMODULE m_module;
@@ -55,12 +53,10 @@ void attachConsoleIfWanted() {
 
 std::string argumentToUtf8(const wchar_t* text, int length) {
     if (length == 0) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, length, nullptr, 0,
-                                         nullptr, nullptr);
+    const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, length, nullptr, 0, nullptr, nullptr);
     if (size <= 0) return {};
     std::string utf8(size_t(size), '\0');
-    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, length, utf8.data(), size, nullptr,
-                            nullptr) != size)
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, length, utf8.data(), size, nullptr, nullptr) != size)
         return {};
     return utf8;
 }
@@ -71,8 +67,7 @@ std::vector<std::string> commandLineArguments() {
     *argv.put() = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> args;
     if (!argv.get()) return args;
-    for (int i = 1; i < count; ++i)
-        args.push_back(argumentToUtf8(argv.get()[i], int(wcslen(argv.get()[i]))));
+    for (int i = 1; i < count; ++i) args.push_back(argumentToUtf8(argv.get()[i], int(wcslen(argv.get()[i]))));
     return args;
 }
 
@@ -98,9 +93,9 @@ void applyFrameAttributes(HWND window, bool pill) {
 AppMode readAppMode() {
     DWORD light = 0;
     DWORD size = sizeof light;
-    const LSTATUS status = RegGetValueW(
-        HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-        L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
+    const LSTATUS status =
+        RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
     if (status != ERROR_SUCCESS) return {false, false};
     return {true, light == 0};
 }
@@ -117,19 +112,29 @@ namespace {
 constexpr wchar_t markProperty[] = L"orvane_desktop";
 }
 
-void markWindow(HWND window) {
-    SetPropW(window, markProperty, reinterpret_cast<HANDLE>(1));
-}
+void markWindow(HWND window) { SetPropW(window, markProperty, reinterpret_cast<HANDLE>(1)); }
 
-bool isMarked(HWND window) {
-    return GetPropW(window, markProperty) != nullptr;
+bool isMarked(HWND window) { return GetPropW(window, markProperty) != nullptr; }
+
+bool applyAppIcon(HWND window) {
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    // Shared icons are owned by the system and never destroyed by us.
+    const auto load = [module](int metricX, int metricY) {
+        return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(appIconResource), IMAGE_ICON,
+                                             GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED));
+    };
+    const HICON large = load(SM_CXICON, SM_CYICON);
+    const HICON compact = load(SM_CXSMICON, SM_CYSMICON);
+    if (!large || !compact) return false;
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(compact));
+    return true;
 }
 
 void enableNonClientDpiScaling(HWND window) {
     const Library user32(L"User32.dll");
     using Function = BOOL(WINAPI*)(HWND);
-    if (auto enable = reinterpret_cast<Function>(
-            reinterpret_cast<void*>(user32.function("EnableNonClientDpiScaling"))))
+    if (auto enable = reinterpret_cast<Function>(reinterpret_cast<void*>(user32.function("EnableNonClientDpiScaling"))))
         enable(window);
 }
 

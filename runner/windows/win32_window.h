@@ -47,6 +47,13 @@ AppMode readAppMode();
 void markWindow(HWND window);
 bool isMarked(HWND window);
 
+// The application icon in the executable's resources (the same one Explorer shows).
+constexpr int appIconResource = 101;
+
+// Gives a window the application icon, large and small, from the executable's resources.
+// Returns false when the resource is missing.
+bool applyAppIcon(HWND window);
+
 // Asks for scaled non-client areas on systems that need the request (looked up at run
 // time; a missing function is ignored). Only meaningful while handling WM_NCCREATE.
 void enableNonClientDpiScaling(HWND window);

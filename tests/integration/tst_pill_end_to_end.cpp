@@ -229,7 +229,8 @@ private slots:
         QVERIFY(target);
         QVERIFY(readyToDictate(target));
         QVERIFY(QFile::exists(m_pill->dataFile("session.json")));
-        m_cloud->fault(Json{{"path", m_cloud->functionPath("desktopFormat")}, {"status", 401},
+        m_cloud->fault(Json{{"path", m_cloud->functionPath("desktopFormat")},
+                            {"status", 401},
                             {"body", R"({"error": {"status": "UNAUTHENTICATED", "message": "expired"}})"}});
         dictate();
         QVERIFY2(test::waitUntil([&] { return !QFile::exists(m_pill->dataFile("session.json")); }, 20s),
@@ -283,13 +284,14 @@ private slots:
         m_desktop.run("xdotool", {"type", "--delay", "20", "hello"});
         m_pill->press("Return");
         QVERIFY2(test::waitUntil([&] { return readFile(out) == "the hello"; }, 15s),
-                 qPrintable(readFile(out) + "\n" + m_pill->journalAndTimings() + "correction windows: " +
-                            QString::number(m_pill->windowCount("correction$")) + ", in front: " +
-                            m_desktop.run("xdotool", {"getactivewindow", "getwindowname"})));
+                 qPrintable(readFile(out) + "\n" + m_pill->journalAndTimings() +
+                            "correction windows: " + QString::number(m_pill->windowCount("correction$")) +
+                            ", in front: " + m_desktop.run("xdotool", {"getactivewindow", "getwindowname"})));
         QVERIFY(m_pill->journalAndTimings().contains("CORRECTION : sélection de 4 caractère(s)"));
         bool taught = false;
         for (const Json& r : m_cloud->requests())
-            taught = taught || (r.value("method", "") == "PATCH" && r.value("body", "").find("hello") != std::string::npos);
+            taught =
+                taught || (r.value("method", "") == "PATCH" && r.value("body", "").find("hello") != std::string::npos);
         QVERIFY(taught);
     }
 
@@ -304,6 +306,46 @@ private slots:
         QVERIFY(m_desktop.waitForWindow(test::PillProcess::settingsTitle, 10000));
         QCOMPARE(m_pill->windowCount(test::PillProcess::settingsTitle), 1);
         QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    // A second "--panel" ends without a window of its own and brings the open settings
+    // window forward: when minimised, and when behind another window.
+    void secondPanelStart() {
+        QVERIFY(m_pill->start());
+        const unsigned long settings = m_desktop.waitForWindow(test::PillProcess::settingsTitle, 10000);
+        QVERIFY(settings);
+        const QString id = QString::number(settings);
+        const auto activeWindow = [this] { return m_desktop.run("xdotool", {"getactivewindow"}).trimmed(); };
+        m_desktop.run("xdotool", {"windowminimize", "--sync", id});
+        QCOMPARE(m_pill->windowCount(test::PillProcess::settingsTitle), 0);
+        QProcess* second = m_pill->launchAgain({"--panel"});
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY(test::waitUntil([&] { return m_pill->windowCount(test::PillProcess::settingsTitle) == 1; }));
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), id.toUtf8(), 5000);
+
+        QProcess* other = m_desktop.launch("xterm", {"-T", "in front"});
+        const unsigned long front = m_desktop.waitForWindow("^in front$", 10000);
+        QVERIFY(front && m_desktop.focusWindow(front));
+        QProcess* third = m_pill->launchAgain({"--panel"});
+        QVERIFY(third->waitForFinished(10000));
+        QCOMPARE(third->exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), id.toUtf8(), 5000);
+        QCOMPARE(m_pill->windowCount(test::PillProcess::settingsTitle), 1);
+        other->kill();
+    }
+
+    // The correction window opens beside the settings window at its own size, without the
+    // settings window's minimum.
+    void correctionWindowSize() {
+        QVERIFY(m_pill->start());
+        QVERIFY(m_desktop.waitForWindow(test::PillProcess::settingsTitle, 10000));
+        QProcess* correction = m_pill->launchAgain({"--panel", "--correct", "Dupond"});
+        const unsigned long window = m_desktop.waitForWindow(" correction$", 10000);
+        QVERIFY(window);
+        const QByteArray geometry = m_desktop.run("xdotool", {"getwindowgeometry", QString::number(window)});
+        QVERIFY2(geometry.contains("Geometry: 440x400"), geometry.constData());
+        correction->kill();
     }
 
     // Three short dictations, nothing inserted or filed.

@@ -38,12 +38,18 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("controlType");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("qt line edit") << "qt" << "line" << 50004 << "text";
-        QTest::newRow("qt read-only line edit") << "qt" << "readonly" << 50004 << "notText";
-        QTest::newRow("qt button") << "qt" << "button" << 50000 << "notText";
-        QTest::newRow("qt text area") << "qt" << "plain" << 50030 << "text";
-        QTest::newRow("gtk editor") << "mousepad" << "" << 50030 << "text";
-        QTest::newRow("xterm: no accessibility") << "xterm" << "" << 50032 << "unknown";
+        QTest::newRow("qt line edit") << "qt"
+                                      << "line" << 50004 << "text";
+        QTest::newRow("qt read-only line edit") << "qt"
+                                                << "readonly" << 50004 << "notText";
+        QTest::newRow("qt button") << "qt"
+                                   << "button" << 50000 << "notText";
+        QTest::newRow("qt text area") << "qt"
+                                      << "plain" << 50030 << "text";
+        QTest::newRow("gtk editor") << "mousepad"
+                                    << "" << 50030 << "text";
+        QTest::newRow("xterm: no accessibility") << "xterm"
+                                                 << "" << 50032 << "unknown";
     }
     void focusOfTextFieldsAndButtons() {
         QFETCH(QString, program);
@@ -114,23 +120,33 @@ private slots:
         QVERIFY(m_platform.hotkeys->isFree(mod::control | mod::alt, 'K'));
     }
 
-    void settingsWindow() {
-        QVERIFY(!m_platform.settingsWindow->exists());
+    void panelWindow() {
+        QVERIFY(!m_platform.panelWindow->exists());
         // A window named "orvane" of another class is not it.
         QVERIFY(startTarget({}, "orvane"));
-        QVERIFY(!m_platform.settingsWindow->exists());
+        QVERIFY(!m_platform.panelWindow->exists());
         m_desktop.launch(ORVANE_QT_TARGET, {"--title", "orvane", "--app-name", "orvane_desktop"});
-        QVERIFY(test::waitUntil([&] { return m_platform.settingsWindow->exists(); }));
+        QVERIFY(test::waitUntil([&] { return m_platform.panelWindow->exists(); }));
         const unsigned long window =
             m_desktop.run("xdotool", {"search", "--class", "^orvane_desktop$"}).trimmed().split('\n').last().toULong();
         QVERIFY(window);
         m_desktop.run("xdotool", {"windowminimize", "--sync", QString::number(window)});
-        m_platform.settingsWindow->show();
-        QVERIFY(test::waitUntil([&] {
-            return m_desktop.run("xdotool", {"getactivewindow"}).trimmed().toULong() == window;
-        }));
-        m_platform.settingsWindow->close();
-        QVERIFY(test::waitUntil([&] { return !m_platform.settingsWindow->exists(); }));
+        m_platform.panelWindow->show();
+        QVERIFY(test::waitUntil(
+            [&] { return m_desktop.run("xdotool", {"getactivewindow"}).trimmed().toULong() == window; }));
+        m_platform.panelWindow->close();
+        QVERIFY(test::waitUntil([&] { return !m_platform.panelWindow->exists(); }));
+    }
+
+    // The window in front is the one the window manager made active, told apart from another
+    // window of the same program.
+    void foregroundWindow() {
+        const unsigned long first = startTarget({});
+        const unsigned long second = startTarget({});
+        QVERIFY(first && second);
+        QVERIFY(test::waitUntil([&] { return m_platform.foreground->current() == second; }));
+        m_desktop.focusWindow(first);
+        QVERIFY(test::waitUntil([&] { return m_platform.foreground->current() == first; }));
     }
 
     void idleTime() {
@@ -157,7 +173,8 @@ private slots:
         QByteArray audio;
         QString ended = "running";
         test::await(m_platform.recorder->start(
-            "", [&](std::span<const std::uint8_t> c) { audio.append(reinterpret_cast<const char*>(c.data()), c.size()); },
+            "",
+            [&](std::span<const std::uint8_t> c) { audio.append(reinterpret_cast<const char*>(c.data()), c.size()); },
             [&](const std::string& error) { ended = QString::fromStdString(error); }));
         QVERIFY(test::waitUntil([&] { return !audio.isEmpty(); }, std::chrono::seconds(3)));
         QVERIFY_THROWS_EXCEPTION(PlatformError, test::await(m_platform.recorder->start("", {}, {})));

@@ -65,18 +65,22 @@ private slots:
         // Select all and read it back through the clipboard, as the correction shortcut does.
         test::await(m_clipboard.setText("the user's clipboard"));
         QString copied;
-        QVERIFY2(test::waitUntil([&] {
-            m_keys.send({{0, 0, vk::control}, {0, 0, vk::keyA}, {2, 0, vk::keyA}, {2, 0, vk::control}});
-            // The editor offers its text with CR LF line ends on the clipboard.
-            copied = test::await(inserter.copySelection()).replace("\r\n", "\n");
-            return copied == sampleTyped;
-        }, std::chrono::seconds(15)), copied.toUtf8().toHex(' ').constData());
+        QVERIFY2(test::waitUntil(
+                     [&] {
+                         m_keys.send({{0, 0, vk::control}, {0, 0, vk::keyA}, {2, 0, vk::keyA}, {2, 0, vk::control}});
+                         // The editor offers its text with CR LF line ends on the clipboard.
+                         copied = test::await(inserter.copySelection()).replace("\r\n", "\n");
+                         return copied == sampleTyped;
+                     },
+                     std::chrono::seconds(15)),
+                 copied.toUtf8().toHex(' ').constData());
         QCOMPARE(m_clipboard.text().value_or(""), std::string("the user's clipboard"));
     }
 
     void typeIntoXterm() {
         const QString out = m_desktop.stateDir() + "/xterm.txt";
-        m_desktop.launch("xterm", {"-u8", "-fa", "DejaVu Sans Mono", "-title", "xterm-target", "-e", "sh", "-c", "stty -echo; cat > " + out});
+        m_desktop.launch("xterm", {"-u8", "-fa", "DejaVu Sans Mono", "-title", "xterm-target", "-e", "sh", "-c",
+                                   "stty -echo; cat > " + out});
         const auto window = m_desktop.waitForWindow("^xterm-target$");
         QVERIFY(window);
         QVERIFY(m_desktop.focusWindow(window));

@@ -43,11 +43,11 @@ private:
 }  // namespace orvane::test
 
 // A QtTest main for tests that need the desktop: it starts before the application exists.
-#define ORVANE_DESKTOP_TEST_MAIN(TestObject)                      \
-    int main(int argc, char** argv) {                            \
-        orvane::test::HeadlessDesktop desktop;                   \
-        desktop.applyToThisProcess();                            \
-        QApplication app(argc, argv);                            \
-        TestObject tc(desktop);                                  \
-        return QTest::qExec(&tc, argc, argv);                    \
+#define ORVANE_DESKTOP_TEST_MAIN(TestObject)   \
+    int main(int argc, char** argv) {          \
+        orvane::test::HeadlessDesktop desktop; \
+        desktop.applyToThisProcess();          \
+        QApplication app(argc, argv);          \
+        TestObject tc(desktop);                \
+        return QTest::qExec(&tc, argc, argv);  \
     }

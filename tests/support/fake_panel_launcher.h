@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pill/panel_launcher.h"
+#include "handoff/panel_launcher.h"
 
 namespace orvane::test {
 

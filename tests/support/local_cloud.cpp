@@ -16,9 +16,7 @@ namespace {
 
 QString executable() { return QStringLiteral(ORVANE_BINARY_DIR "/localcloud/localcloud"); }
 
-std::string encode(const std::string& s) {
-    return QUrl::toPercentEncoding(QString::fromStdString(s)).toStdString();
-}
+std::string encode(const std::string& s) { return QUrl::toPercentEncoding(QString::fromStdString(s)).toStdString(); }
 
 }  // namespace
 
@@ -69,11 +67,12 @@ void LocalCloud::restart() {
     start();
 }
 
-LocalCloud::Answer LocalCloud::call(const std::string& method, const std::string& path,
-                                    const std::string& body, const std::string& contentType) {
+LocalCloud::Answer LocalCloud::call(const std::string& method, const std::string& path, const std::string& body,
+                                    const std::string& contentType) {
     QNetworkAccessManager nam;
     QNetworkRequest request(QUrl(QString::fromStdString(baseUrl() + path)));
-    if (!contentType.empty()) request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray::fromStdString(contentType));
+    if (!contentType.empty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray::fromStdString(contentType));
     auto* reply = nam.sendCustomRequest(request, QByteArray::fromStdString(method), QByteArray::fromStdString(body));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -92,7 +91,8 @@ LocalCloud::Answer LocalCloud::call(const std::string& method, const std::string
 
 LocalCloud::Json LocalCloud::control(const std::string& method, const std::string& path, const Json& body) {
     auto a = call(method, path, body.is_null() ? std::string() : body.dump(), body.is_null() ? "" : "application/json");
-    if (a.status >= 400) throw std::runtime_error("LocalCloud: " + path + " answered " + std::to_string(a.status) + " " + a.body);
+    if (a.status >= 400)
+        throw std::runtime_error("LocalCloud: " + path + " answered " + std::to_string(a.status) + " " + a.body);
     auto j = Json::parse(a.body, nullptr, false);
     return j.is_discarded() ? Json() : j;
 }
@@ -133,7 +133,8 @@ LocalCloud::Json LocalCloud::document(const std::string& path) {
 }
 
 void LocalCloud::putObject(const std::string& bucket, const std::string& name, const std::string& bytes) {
-    auto a = call("PUT", "/__control/objects/" + encode(bucket) + "/" + encode(name), bytes, "application/octet-stream");
+    auto a =
+        call("PUT", "/__control/objects/" + encode(bucket) + "/" + encode(name), bytes, "application/octet-stream");
     if (a.status != 200) throw std::runtime_error("LocalCloud: putObject failed");
 }
 

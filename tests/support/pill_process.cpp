@@ -82,10 +82,12 @@ QString PillProcess::journalAndTimings() const {
 
 QStringList PillProcess::waitForTimings(int count, std::chrono::milliseconds wait) {
     QStringList lines;
-    waitUntil([&] {
-        lines = readFile(dataFile("timings.csv")).split('\n', Qt::SkipEmptyParts);
-        return lines.size() >= count;
-    }, wait);
+    waitUntil(
+        [&] {
+            lines = readFile(dataFile("timings.csv")).split('\n', Qt::SkipEmptyParts);
+            return lines.size() >= count;
+        },
+        wait);
     return lines;
 }
 

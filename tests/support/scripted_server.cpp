@@ -17,7 +17,14 @@ QByteArray ScriptedServer::Request::header(const QByteArray& name) const {
 }
 
 struct ScriptedServer::Conn {
-    enum class State { head, body, chunkSize, chunkData, trailer, done };
+    enum class State {
+        head,
+        body,
+        chunkSize,
+        chunkData,
+        trailer,
+        done
+    };
     QPointer<QTcpSocket> socket;
     int index = 0;
     QByteArray buffer;
@@ -51,8 +58,8 @@ int ScriptedServer::openConnections() const {
 }
 
 QByteArray ScriptedServer::ok(const QByteArray& body, const QByteArray& extraHeaders) {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" +
-           extraHeaders + "\r\n" + body;
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" +
+           body;
 }
 
 void ScriptedServer::resumeReading() {
@@ -61,7 +68,8 @@ void ScriptedServer::resumeReading() {
         c->holding = false;
         c->socket->setReadBufferSize(0);
         Conn* raw = c.get();
-        QMetaObject::invokeMethod(this, [this, raw] { onReadable(raw); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, raw] { onReadable(raw); }, Qt::QueuedConnection);
     }
 }
 
@@ -92,109 +100,106 @@ bool ScriptedServer::parse(Conn* c) {
         c->request->complete = true;
         c->state = State::head;
         switch (behaviour) {
-            case Behaviour::answer:
-            case Behaviour::stopReading:
-                c->socket->write(answerFor ? answerFor(*c->request) : ok("ok"));
-                if (closeAfterAnswer) {
-                    c->socket->disconnectFromHost();
-                    return false;
-                }
-                break;
-            case Behaviour::garbage:
-                c->socket->write("\x16\x03\x01 this is not HTTP at all\r\n\r\n");
+        case Behaviour::answer:
+        case Behaviour::stopReading:
+            c->socket->write(answerFor ? answerFor(*c->request) : ok("ok"));
+            if (closeAfterAnswer) {
                 c->socket->disconnectFromHost();
-                break;
-            case Behaviour::stall:
-            case Behaviour::closeEarly:
-            case Behaviour::answerAtHead:
-                break;
+                return false;
+            }
+            break;
+        case Behaviour::garbage:
+            c->socket->write("\x16\x03\x01 this is not HTTP at all\r\n\r\n");
+            c->socket->disconnectFromHost();
+            break;
+        case Behaviour::stall:
+        case Behaviour::closeEarly:
+        case Behaviour::answerAtHead: break;
         }
         return true;
     };
     switch (c->state) {
-        case State::head: {
-            int end = c->buffer.indexOf("\r\n\r\n");
-            if (end < 0) return false;
-            QByteArray head = c->buffer.left(end);
-            c->buffer.remove(0, end + 4);
-            auto r = std::make_shared<Request>();
-            r->connection = c->index;
-            QList<QByteArray> lines = head.split('\n');
-            QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-            r->method = first.value(0);
-            r->target = first.value(1);
-            for (int i = 1; i < lines.size(); ++i) {
-                int colon = lines[i].indexOf(':');
-                if (colon > 0)
-                    r->headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
-            }
-            r->chunked = r->header("Transfer-Encoding").toLower() == "chunked";
-            c->request = r;
-            m_requests.push_back(r);
-            if (behaviour == Behaviour::closeEarly) {
-                c->socket->abort();
+    case State::head: {
+        int end = c->buffer.indexOf("\r\n\r\n");
+        if (end < 0) return false;
+        QByteArray head = c->buffer.left(end);
+        c->buffer.remove(0, end + 4);
+        auto r = std::make_shared<Request>();
+        r->connection = c->index;
+        QList<QByteArray> lines = head.split('\n');
+        QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        r->method = first.value(0);
+        r->target = first.value(1);
+        for (int i = 1; i < lines.size(); ++i) {
+            int colon = lines[i].indexOf(':');
+            if (colon > 0) r->headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+        }
+        r->chunked = r->header("Transfer-Encoding").toLower() == "chunked";
+        c->request = r;
+        m_requests.push_back(r);
+        if (behaviour == Behaviour::closeEarly) {
+            c->socket->abort();
+            return false;
+        }
+        if (behaviour == Behaviour::answerAtHead) {
+            c->socket->write(answerFor ? answerFor(*r) : ok("ok"));
+            if (closeAfterAnswer) {
+                c->socket->disconnectFromHost();
                 return false;
             }
-            if (behaviour == Behaviour::answerAtHead) {
-                c->socket->write(answerFor ? answerFor(*r) : ok("ok"));
-                if (closeAfterAnswer) {
-                    c->socket->disconnectFromHost();
-                    return false;
-                }
-            }
-            if (behaviour == Behaviour::stopReading) {
-                c->holding = true;
-                c->state = r->chunked ? State::chunkSize : State::body;
-                c->remaining = r->header("Content-Length").toLongLong();
-                return false;
-            }
-            if (r->chunked) {
-                c->state = State::chunkSize;
-                return true;
-            }
+        }
+        if (behaviour == Behaviour::stopReading) {
+            c->holding = true;
+            c->state = r->chunked ? State::chunkSize : State::body;
             c->remaining = r->header("Content-Length").toLongLong();
-            c->state = State::body;
-            return true;
+            return false;
         }
-        case State::body: {
-            qint64 n = std::min<qint64>(c->remaining, c->buffer.size());
-            c->request->body += c->buffer.left(n);
-            c->buffer.remove(0, n);
-            if (n > 0) c->request->progress.emplace_back(c->request->body.size(), elapsedNs());
-            c->remaining -= n;
-            if (c->remaining > 0) return false;
-            return finish();
-        }
-        case State::chunkSize: {
-            int end = c->buffer.indexOf("\r\n");
-            if (end < 0) return false;
-            QByteArray line = c->buffer.left(end);
-            c->buffer.remove(0, end + 2);
-            int semi = line.indexOf(';');
-            if (semi >= 0) line.truncate(semi);
-            c->remaining = line.trimmed().toLongLong(nullptr, 16);
-            c->state = c->remaining == 0 ? State::trailer : State::chunkData;
-            return true;
-        }
-        case State::chunkData: {
-            if (c->buffer.size() < c->remaining + 2) return false;
-            Chunk chunk{elapsedNs(), c->buffer.left(c->remaining)};
-            c->buffer.remove(0, c->remaining + 2);
-            c->request->body += chunk.data;
-            c->request->progress.emplace_back(c->request->body.size(), chunk.arrivedNs);
-            c->request->chunks.push_back(std::move(chunk));
+        if (r->chunked) {
             c->state = State::chunkSize;
             return true;
         }
-        case State::trailer: {
-            int end = c->buffer.indexOf("\r\n");
-            if (end < 0) return false;
-            c->buffer.remove(0, end + 2);
-            if (end > 0) return true;  // a trailer field
-            return finish();
-        }
-        case State::done:
-            return false;
+        c->remaining = r->header("Content-Length").toLongLong();
+        c->state = State::body;
+        return true;
+    }
+    case State::body: {
+        qint64 n = std::min<qint64>(c->remaining, c->buffer.size());
+        c->request->body += c->buffer.left(n);
+        c->buffer.remove(0, n);
+        if (n > 0) c->request->progress.emplace_back(c->request->body.size(), elapsedNs());
+        c->remaining -= n;
+        if (c->remaining > 0) return false;
+        return finish();
+    }
+    case State::chunkSize: {
+        int end = c->buffer.indexOf("\r\n");
+        if (end < 0) return false;
+        QByteArray line = c->buffer.left(end);
+        c->buffer.remove(0, end + 2);
+        int semi = line.indexOf(';');
+        if (semi >= 0) line.truncate(semi);
+        c->remaining = line.trimmed().toLongLong(nullptr, 16);
+        c->state = c->remaining == 0 ? State::trailer : State::chunkData;
+        return true;
+    }
+    case State::chunkData: {
+        if (c->buffer.size() < c->remaining + 2) return false;
+        Chunk chunk{elapsedNs(), c->buffer.left(c->remaining)};
+        c->buffer.remove(0, c->remaining + 2);
+        c->request->body += chunk.data;
+        c->request->progress.emplace_back(c->request->body.size(), chunk.arrivedNs);
+        c->request->chunks.push_back(std::move(chunk));
+        c->state = State::chunkSize;
+        return true;
+    }
+    case State::trailer: {
+        int end = c->buffer.indexOf("\r\n");
+        if (end < 0) return false;
+        c->buffer.remove(0, end + 2);
+        if (end > 0) return true;  // a trailer field
+        return finish();
+    }
+    case State::done: return false;
     }
     return false;
 }
@@ -206,8 +211,7 @@ FullBacklogListener::FullBacklogListener() {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
     if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-        ::listen(m_listener, 0) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        ::listen(m_listener, 0) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
         throw std::runtime_error("could not open a loopback listener");
     m_port = ntohs(addr.sin_port);
     // Connect until a connection no longer completes: the accept queue is then full and
@@ -228,8 +232,6 @@ FullBacklogListener::~FullBacklogListener() {
     if (m_listener >= 0) ::close(m_listener);
 }
 
-std::string FullBacklogListener::url() const {
-    return "http://127.0.0.1:" + std::to_string(m_port) + "/";
-}
+std::string FullBacklogListener::url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
 
 }  // namespace orvane::test

@@ -25,8 +25,9 @@ const QByteArray& speechSample() {
                           "budget for next year and everyone listens carefully to the proposal about new "
                           "roads and schools in the northern district of the city"});
         // Resampled to 16 kHz mono, with the silence at both ends cut away.
-        return run("sox", {wav, "-r", "16000", "-c", "1", "-b", "16", "-e", "signed", "-t", "raw", "-",
-                           "silence", "1", "0.02", "1%", "reverse", "silence", "1", "0.02", "1%", "reverse"});
+        return run("sox",
+                   {wav, "-r",      "16000", "-c",   "1",  "-b",      "16",      "-e", "signed", "-t", "raw",
+                    "-", "silence", "1",     "0.02", "1%", "reverse", "silence", "1",  "0.02",   "1%", "reverse"});
     }();
     return sample;
 }
@@ -44,8 +45,8 @@ QByteArray spokenPcm(int ms) {
 }
 
 QByteArray quietPcm(int ms) {
-    QByteArray pcm = run("sox", {"-n", "-r", "16000", "-c", "1", "-b", "16", "-e", "signed", "-t", "raw", "-",
-                                 "synth", QString::number(ms / 1000.0, 'f', 3), "whitenoise", "vol", "0.002"});
+    QByteArray pcm = run("sox", {"-n", "-r", "16000", "-c", "1", "-b", "16", "-e", "signed", "-t", "raw", "-", "synth",
+                                 QString::number(ms / 1000.0, 'f', 3), "whitenoise", "vol", "0.002"});
     pcm.resize(qsizetype(ms) * 32, '\0');
     return pcm;
 }

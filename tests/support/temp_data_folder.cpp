@@ -16,13 +16,9 @@ TempDataFolder::~TempDataFolder() {
         qunsetenv("APPDATA");
 }
 
-std::filesystem::path TempDataFolder::appData() const {
-    return toPath(m_dir.path());
-}
+std::filesystem::path TempDataFolder::appData() const { return toPath(m_dir.path()); }
 
-std::filesystem::path TempDataFolder::folder() const {
-    return dataFolder();
-}
+std::filesystem::path TempDataFolder::folder() const { return dataFolder(); }
 
 std::filesystem::path TempDataFolder::create() const {
     std::filesystem::create_directories(folder());

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTest>
 #include <QString>
+#include <QTest>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -29,8 +29,7 @@ T await(const Future<T>& f, std::chrono::milliseconds timeout = std::chrono::sec
 }
 
 // Runs the event loop until `cond` holds or `timeout` passes; returns whether it held.
-bool waitUntil(const std::function<bool()>& cond,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool waitUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // A file's content: bytes, or UTF-8 text; empty when it cannot be read.
 std::string readBytes(const std::filesystem::path& path);

@@ -47,10 +47,10 @@ int main(int argc, char** argv) {
     window.resize(500, 400);
     window.show();
     const QString focus = option("--focus");
-    QWidget* target = focus == "line" ? static_cast<QWidget*>(line)
+    QWidget* target = focus == "line"       ? static_cast<QWidget*>(line)
                       : focus == "readonly" ? static_cast<QWidget*>(readOnly)
-                      : focus == "button" ? static_cast<QWidget*>(button)
-                                          : static_cast<QWidget*>(plain);
+                      : focus == "button"   ? static_cast<QWidget*>(button)
+                                            : static_cast<QWidget*>(plain);
     window.activateWindow();
     target->setFocus();
     return app.exec();

@@ -20,8 +20,7 @@ class TestAccount : public QObject {
     std::shared_ptr<FakeSecretProtector> keyring;
     int users = 0;
 
-    std::unique_ptr<Account> account(const std::string& env = "local",
-                                     std::shared_ptr<SecretProtector> p = nullptr) {
+    std::unique_ptr<Account> account(const std::string& env = "local", std::shared_ptr<SecretProtector> p = nullptr) {
         return std::make_unique<Account>(Environment::named(env), fs::path(data->path().toStdString()),
                                          p ? p : keyring);
     }
@@ -45,8 +44,8 @@ private slots:
 
         auto sent = cloud->requests("/identitytoolkit.googleapis.com").at(0);
         auto body = Json::parse(sent["body"].get<std::string>());
-        QCOMPARE(body.dump(), Json({{"email", "ann@example.com"}, {"password", " pass word "},
-                                    {"returnSecureToken", true}}).dump());
+        QCOMPARE(body.dump(),
+                 Json({{"email", "ann@example.com"}, {"password", " pass word "}, {"returnSecureToken", true}}).dump());
 
         auto text = test::readBytes(sessionFile());
         auto session = Json::parse(text);
@@ -92,8 +91,9 @@ private slots:
             locked->available = false;
             reader = account("local", locked);
         } else {
-            auto s = case_ == "truncated" ? before.substr(0, before.size() / 2)
-                                          : Json::parse(before).dump().replace(before.find("refresh_token") + 16, 1, "*");
+            auto s = case_ == "truncated"
+                         ? before.substr(0, before.size() / 2)
+                         : Json::parse(before).dump().replace(before.find("refresh_token") + 16, 1, "*");
             std::ofstream(sessionFile(), std::ios::binary | std::ios::trunc) << s;
             before = s;
             reader = account();
@@ -135,7 +135,9 @@ private slots:
         auto a = account();
         test::await(a->signIn("di@example.com", "secret1"));
         // A refusal other than 400 keeps the session.
-        cloud->fault({{"path", "/securetoken.googleapis.com"}, {"status", 503}, {"times", 1},
+        cloud->fault({{"path", "/securetoken.googleapis.com"},
+                      {"status", 503},
+                      {"times", 1},
                       {"body", R"({"error":{"code":503,"message":"UNAVAILABLE : try later"}})"}});
         auto e = test::thrown<AccountException>([&] { test::await(a->idToken()); });
         QCOMPARE(e.kind(), AccountError::sessionExpired);
@@ -143,7 +145,9 @@ private slots:
         QVERIFY(a->signedIn());
         QVERIFY(fs::exists(sessionFile()));
         // 400 signs out.
-        cloud->fault({{"path", "/securetoken.googleapis.com"}, {"status", 400}, {"times", 1},
+        cloud->fault({{"path", "/securetoken.googleapis.com"},
+                      {"status", 400},
+                      {"times", 1},
                       {"body", R"({"error":{"code":400,"message":"TOKEN_EXPIRED"}})"}});
         e = test::thrown<AccountException>([&] { test::await(a->idToken()); });
         QCOMPARE(e.code().value(), std::string("TOKEN_EXPIRED"));
@@ -162,14 +166,19 @@ private slots:
                                 << QString::fromStdString(Json{{"error", {{"code", 400}, {"message", message}}}}.dump())
                                 << int(k) << code;
         };
-        row("wrong credentials", false, "INVALID_LOGIN_CREDENTIALS", AccountError::wrongCredentials, "INVALID_LOGIN_CREDENTIALS");
-        row("disabled, with explanation", false, "USER_DISABLED : The user account has been disabled.", AccountError::disabled, "USER_DISABLED");
-        row("too many", false, "TOO_MANY_ATTEMPTS_TRY_LATER : Access disabled", AccountError::tooManyAttempts, "TOO_MANY_ATTEMPTS_TRY_LATER");
+        row("wrong credentials", false, "INVALID_LOGIN_CREDENTIALS", AccountError::wrongCredentials,
+            "INVALID_LOGIN_CREDENTIALS");
+        row("disabled, with explanation", false, "USER_DISABLED : The user account has been disabled.",
+            AccountError::disabled, "USER_DISABLED");
+        row("too many", false, "TOO_MANY_ATTEMPTS_TRY_LATER : Access disabled", AccountError::tooManyAttempts,
+            "TOO_MANY_ATTEMPTS_TRY_LATER");
         row("other refusal", false, "OPERATION_NOT_ALLOWED", AccountError::refused, "OPERATION_NOT_ALLOWED");
         row("email in use", true, "EMAIL_EXISTS", AccountError::emailInUse, "EMAIL_EXISTS");
-        row("weak", true, "WEAK_PASSWORD : Password should be at least 6 characters", AccountError::weakPassword, "WEAK_PASSWORD");
+        row("weak", true, "WEAK_PASSWORD : Password should be at least 6 characters", AccountError::weakPassword,
+            "WEAK_PASSWORD");
         row("not created", true, "ADMIN_ONLY_OPERATION", AccountError::notCreated, "ADMIN_ONLY_OPERATION");
-        QTest::newRow("error without message") << false << R"({"error":{"code":400}})" << int(AccountError::refused) << "UNKNOWN";
+        QTest::newRow("error without message")
+            << false << R"({"error":{"code":400}})" << int(AccountError::refused) << "UNKNOWN";
         QTest::newRow("no error object") << true << "{}" << int(AccountError::notCreated) << "UNKNOWN";
     }
     void errorTables() {
@@ -212,8 +221,11 @@ private slots:
         QCOMPARE(e.kind(), AccountError::offline);
         QVERIFY(!e.code());
         // An answer that is not JSON is not an account refusal.
-        cloud->fault({{"path", "/identitytoolkit.googleapis.com"}, {"status", 502}, {"times", 1},
-                      {"body", "<html>Bad gateway</html>"}, {"contentType", "text/html"}});
+        cloud->fault({{"path", "/identitytoolkit.googleapis.com"},
+                      {"status", 502},
+                      {"times", 1},
+                      {"body", "<html>Bad gateway</html>"},
+                      {"contentType", "text/html"}});
         QVERIFY_THROWS_EXCEPTION(FormatError, test::await(a->signIn("x@example.com", "secret1")));
     }
 

@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "config/app_config.h"
 #include "core/atomic_file.h"
 #include "core/data_folder.h"
 #include "core/errors.h"
 #include "core/read_file.h"
-#include "settings/app_config.h"
 #include "support/temp_data_folder.h"
 
 using namespace orvane;
@@ -22,9 +22,7 @@ void writeRaw(const fs::path& path, QByteArray bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
 }
 
-std::string readRaw(const fs::path& path) {
-    return readFileIfExists(path).value();
-}
+std::string readRaw(const fs::path& path) { return readFileIfExists(path).value(); }
 
 // Every value of the record in the config.json shape, so that rows can name fields.
 ordered_json asJson(const AppConfig& c) {
@@ -83,10 +81,9 @@ private slots:
         QTest::addColumn<QString>("error");     // fragment of the error, empty when it loads
 
         QTest::newRow("null takes the default")
-            << QByteArray("{'engine': null, 'ready_sound': null}") << "engine"
-            << QByteArray("'sync'") << "";
-        QTest::newRow("null boolean")
-            << QByteArray("{'ready_sound': null}") << "ready_sound" << QByteArray("false") << "";
+            << QByteArray("{'engine': null, 'ready_sound': null}") << "engine" << QByteArray("'sync'") << "";
+        QTest::newRow("null boolean") << QByteArray("{'ready_sound': null}") << "ready_sound" << QByteArray("false")
+                                      << "";
         QTest::newRow("values are read")
             << QByteArray(
                    "{'engine':'dictation','language_codes':['fr'],'keyterms':['Kleos','Orvane'],"
@@ -97,19 +94,16 @@ private slots:
         QTest::newRow("optional keys stay absent")
             << QByteArray("{'stt_prompt': 'p'}") << "llm_instruction" << QByteArray("null") << "";
         QTest::newRow("unknown keys are ignored")
-            << QByteArray("{'future_option': [1, {'a': 2}], 'engine': 'x'}") << "engine"
-            << QByteArray("'x'") << "";
-        QTest::newRow("valid llm")
-            << QByteArray(
-                   "{'llm': {'url': 'https://llm.example/v1', 'headers': {'a': 'b'},"
-                   " 'model': 'm', 'extra': {'t': 1}}}")
-            << "engine" << QByteArray("'sync'") << "";
-        QTest::newRow("utf-8 with byte order mark")
-            << QByteArray("\xEF\xBB\xBF{\"microphone\": \"Micro \xC3\xA9\"}") << "microphone"
-            << QByteArray("\"Micro \xC3\xA9\"") << "";
+            << QByteArray("{'future_option': [1, {'a': 2}], 'engine': 'x'}") << "engine" << QByteArray("'x'") << "";
+        QTest::newRow("valid llm") << QByteArray(
+                                          "{'llm': {'url': 'https://llm.example/v1', 'headers': {'a': 'b'},"
+                                          " 'model': 'm', 'extra': {'t': 1}}}")
+                                   << "engine" << QByteArray("'sync'") << "";
+        QTest::newRow("utf-8 with byte order mark") << QByteArray("\xEF\xBB\xBF{\"microphone\": \"Micro \xC3\xA9\"}")
+                                                    << "microphone" << QByteArray("\"Micro \xC3\xA9\"") << "";
 
-        QTest::newRow("number among language codes") << QByteArray("{'language_codes': ['fr', 3]}")
-                                                     << "" << QByteArray() << "\"language_codes\"";
+        QTest::newRow("number among language codes")
+            << QByteArray("{'language_codes': ['fr', 3]}") << "" << QByteArray() << "\"language_codes\"";
         QTest::newRow("string where a list is expected")
             << QByteArray("{'keyterms': 'Kleos'}") << "" << QByteArray() << "\"keyterms\"";
         QTest::newRow("string where a boolean is expected")
@@ -120,34 +114,29 @@ private slots:
             << QByteArray("{'speaker_gender': 1}") << "" << QByteArray() << "\"speaker_gender\"";
         QTest::newRow("dictionary with an object")
             << QByteArray("{'dictionary': ['a', {}]}") << "" << QByteArray() << "\"dictionary\"";
-        QTest::newRow("api key of wrong type") << QByteArray("{'assemblyai_api_key': false}") << ""
-                                               << QByteArray() << "\"assemblyai_api_key\"";
+        QTest::newRow("api key of wrong type")
+            << QByteArray("{'assemblyai_api_key': false}") << "" << QByteArray() << "\"assemblyai_api_key\"";
         QTest::newRow("llm with only a model")
             << QByteArray("{'llm': {'model': 'm'}}") << "" << QByteArray() << "\"llm.url\"";
         QTest::newRow("llm without headers")
-            << QByteArray("{'llm': {'url': 'https://a', 'model': 'm'}}") << "" << QByteArray()
-            << "\"llm.headers\"";
+            << QByteArray("{'llm': {'url': 'https://a', 'model': 'm'}}") << "" << QByteArray() << "\"llm.headers\"";
         QTest::newRow("llm url that is no address")
-            << QByteArray("{'llm': {'url': 'http://[::1', 'headers': {}, 'model': 'm'}}") << ""
-            << QByteArray() << "\"llm.url\"";
+            << QByteArray("{'llm': {'url': 'http://[::1', 'headers': {}, 'model': 'm'}}") << "" << QByteArray()
+            << "\"llm.url\"";
         QTest::newRow("llm header that is not a string")
-            << QByteArray("{'llm': {'url': 'https://a', 'headers': {'n': 1}, 'model': 'm'}}") << ""
-            << QByteArray() << "\"llm.headers.n\"";
+            << QByteArray("{'llm': {'url': 'https://a', 'headers': {'n': 1}, 'model': 'm'}}") << "" << QByteArray()
+            << "\"llm.headers.n\"";
         QTest::newRow("llm extra that is not an object")
-            << QByteArray("{'llm': {'url': 'https://a', 'headers': {}, 'model': 'm', 'extra': []}}")
-            << "" << QByteArray() << "\"llm.extra\"";
-        QTest::newRow("llm that is not an object")
-            << QByteArray("{'llm': 'x'}") << "" << QByteArray() << "\"llm\"";
-        QTest::newRow("not json") << QByteArray("{\"engine\": sync}") << "" << QByteArray()
-                                  << "JSON invalide";
+            << QByteArray("{'llm': {'url': 'https://a', 'headers': {}, 'model': 'm', 'extra': []}}") << ""
+            << QByteArray() << "\"llm.extra\"";
+        QTest::newRow("llm that is not an object") << QByteArray("{'llm': 'x'}") << "" << QByteArray() << "\"llm\"";
+        QTest::newRow("not json") << QByteArray("{\"engine\": sync}") << "" << QByteArray() << "JSON invalide";
         QTest::newRow("empty file") << QByteArray() << "" << QByteArray() << "JSON invalide";
-        QTest::newRow("truncated")
-            << QByteArray("{\"engine\": \"sy") << "" << QByteArray() << "JSON invalide";
+        QTest::newRow("truncated") << QByteArray("{\"engine\": \"sy") << "" << QByteArray() << "JSON invalide";
         QTest::newRow("top level array") << QByteArray("[]") << "" << QByteArray() << "objet JSON";
-        QTest::newRow("top level string")
-            << QByteArray("\"x\"") << "" << QByteArray() << "objet JSON";
-        QTest::newRow("not utf-8") << QByteArray("{\"microphone\": \"Micro \xE9\"}") << ""
-                                   << QByteArray() << "UTF-8 valide";
+        QTest::newRow("top level string") << QByteArray("\"x\"") << "" << QByteArray() << "objet JSON";
+        QTest::newRow("not utf-8") << QByteArray("{\"microphone\": \"Micro \xE9\"}") << "" << QByteArray()
+                                   << "UTF-8 valide";
     }
 
     void load() {
@@ -163,20 +152,17 @@ private slots:
 
         if (error.isEmpty()) {
             const ordered_json got = asJson(AppConfig::load());
-            QCOMPARE(QString::fromStdString(got.at(field.toStdString()).dump()),
-                     QString::fromUtf8(value));
+            QCOMPARE(QString::fromStdString(got.at(field.toStdString()).dump()), QString::fromUtf8(value));
         } else {
             try {
                 AppConfig::load();
                 QFAIL("the load should have failed");
             } catch (const FormatError& e) {
                 const QString text = QString::fromUtf8(e.what());
-                QVERIFY2(text.startsWith("config.json : ") && text.contains(error),
-                         qPrintable(text));
+                QVERIFY2(text.startsWith("config.json : ") && text.contains(error), qPrintable(text));
             }
             // A failed load never touches the file; an update refuses a file it cannot decode.
-            if (!error.startsWith('"'))
-                QVERIFY_THROWS_EXCEPTION(FormatError, AppConfig::update({{"engine", "x"}}));
+            if (!error.startsWith('"')) QVERIFY_THROWS_EXCEPTION(FormatError, AppConfig::update({{"engine", "x"}}));
         }
         QCOMPARE(QByteArray::fromStdString(readRaw(AppConfig::file())), content);
         QCOMPARE(fs::last_write_time(AppConfig::file()), stamp);
@@ -187,30 +173,28 @@ private slots:
 
     void updateKeepsOrderAndUnknownKeys() {
         test::TempDataFolder data;
-        writeRaw(AppConfig::file(),
-                 "{'hotkey': 'ctrl+alt+h', 'custom': {'n': [1, 2]}, 'engine': 'sync'}");
+        writeRaw(AppConfig::file(), "{'hotkey': 'ctrl+alt+h', 'custom': {'n': [1, 2]}, 'engine': 'sync'}");
         AppConfig::update({{"ui_language", "nl"},
                            {"engine", "dictation"},
                            {"microphone", nullptr},
                            {"language_codes", ordered_json::array({"fr"})},
                            {"ready_sound", true}});
-        QCOMPARE(QString::fromStdString(readRaw(AppConfig::file())),
-                 QString("{\n"
-                         "  \"hotkey\": \"ctrl+alt+h\",\n"
-                         "  \"custom\": {\n"
-                         "    \"n\": [\n"
-                         "      1,\n"
-                         "      2\n"
-                         "    ]\n"
-                         "  },\n"
-                         "  \"engine\": \"dictation\",\n"
-                         "  \"ui_language\": \"nl\",\n"
-                         "  \"microphone\": null,\n"
-                         "  \"language_codes\": [\n"
-                         "    \"fr\"\n"
-                         "  ],\n"
-                         "  \"ready_sound\": true\n"
-                         "}"));
+        QCOMPARE(QString::fromStdString(readRaw(AppConfig::file())), QString("{\n"
+                                                                             "  \"hotkey\": \"ctrl+alt+h\",\n"
+                                                                             "  \"custom\": {\n"
+                                                                             "    \"n\": [\n"
+                                                                             "      1,\n"
+                                                                             "      2\n"
+                                                                             "    ]\n"
+                                                                             "  },\n"
+                                                                             "  \"engine\": \"dictation\",\n"
+                                                                             "  \"ui_language\": \"nl\",\n"
+                                                                             "  \"microphone\": null,\n"
+                                                                             "  \"language_codes\": [\n"
+                                                                             "    \"fr\"\n"
+                                                                             "  ],\n"
+                                                                             "  \"ready_sound\": true\n"
+                                                                             "}"));
         const AppConfig c = AppConfig::load();
         QCOMPARE(c.uiLanguage(), "nl");
         QCOMPARE(c.microphone(), "");  // null reads as the default
@@ -219,9 +203,7 @@ private slots:
 
     void updateCreatesMissingFolders() {
         test::TempDataFolder data;
-        qputenv(
-            "APPDATA",
-            QString::fromStdU16String((data.appData() / "a b" / "Prénom").u16string()).toUtf8());
+        qputenv("APPDATA", QString::fromStdU16String((data.appData() / "a b" / "Prénom").u16string()).toUtf8());
         AppConfig::update({{"ui_language", "de"}, {"language_codes", ordered_json::array()}});
         QCOMPARE(QString::fromStdString(readRaw(AppConfig::file())),
                  QString("{\n  \"ui_language\": \"de\",\n  \"language_codes\": []\n}"));
@@ -318,12 +300,10 @@ private slots:
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
         writeFileAtomically(path, "short");
         QCOMPARE(readRaw(path), "short");
-        QCOMPARE(fs::status(path).permissions() & fs::perms::all,
-                 fs::perms::owner_read | fs::perms::owner_write);
+        QCOMPARE(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
         QCOMPARE(std::distance(fs::directory_iterator(data.folder()), fs::directory_iterator()), 1);
         // A missing folder is an error, and nothing is created.
-        QVERIFY_THROWS_EXCEPTION(fs::filesystem_error,
-                                 writeFileAtomically(data.folder() / "no" / "f", "x"));
+        QVERIFY_THROWS_EXCEPTION(fs::filesystem_error, writeFileAtomically(data.folder() / "no" / "f", "x"));
         QVERIFY(!fs::exists(data.folder() / "no"));
     }
 };

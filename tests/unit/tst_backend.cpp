@@ -50,7 +50,7 @@ private slots:
     }
 
     void valueMapping() {
-        auto from = [](const char* text) { return Backend::_fromFirestore(Json::parse(text)).dump(); };
+        auto from = [](const char* text) { return Backend::fromFirestore(Json::parse(text)).dump(); };
         QCOMPARE(from(R"({"mapValue":{}})"), std::string("{}"));
         QCOMPARE(from(R"({"arrayValue":{}})"), std::string("[]"));
         QCOMPARE(from(R"({"integerValue":"42"})"), std::string("42"));
@@ -60,13 +60,17 @@ private slots:
         QCOMPARE(from(R"({"stringValue":""})"), std::string("\"\""));
         QCOMPARE(from(R"({"timestampValue":"2026-01-02T03:04:05Z"})"), std::string("\"2026-01-02T03:04:05Z\""));
         QCOMPARE(from(R"({"nullValue":null})"), std::string("null"));
-        QCOMPARE(from(R"({"mapValue":{"fields":{"a":{"arrayValue":{"values":[{"stringValue":"x"},{"integerValue":"-3"}]}}}}})"),
-                 std::string(R"({"a":["x",-3]})"));
-        QCOMPARE(Backend::_toFirestore(Json::parse(R"({"b":"x","a":{"c":"y"}})")).dump(),
-                 std::string(R"({"mapValue":{"fields":{"b":{"stringValue":"x"},"a":{"mapValue":{"fields":{"c":{"stringValue":"y"}}}}}}})"));
+        QCOMPARE(
+            from(
+                R"({"mapValue":{"fields":{"a":{"arrayValue":{"values":[{"stringValue":"x"},{"integerValue":"-3"}]}}}}})"),
+            std::string(R"({"a":["x",-3]})"));
+        QCOMPARE(
+            Backend::toFirestore(Json::parse(R"({"b":"x","a":{"c":"y"}})")).dump(),
+            std::string(
+                R"({"mapValue":{"fields":{"b":{"stringValue":"x"},"a":{"mapValue":{"fields":{"c":{"stringValue":"y"}}}}}}})"));
         for (auto bad : {Json(true), Json(3), Json::array(), Json{{"a", nullptr}}}) {
             try {
-                Backend::_toFirestore(bad);
+                Backend::toFirestore(bad);
                 QFAIL("no error");
             } catch (const std::invalid_argument& e) {
                 QVERIFY(std::string(e.what()).rfind("unsupported value: ", 0) == 0);
@@ -82,10 +86,13 @@ private slots:
         QTest::addColumn<qint64>("duration");
         QTest::addColumn<bool>("transcribed");
         QTest::addColumn<bool>("dated");
-        QTest::newRow("complete") << R"({"recordingName":"Memo","created_at":"2026-03-01T10:00:00Z","duration_ms":1234.6,"transcription_status":3})"
-                                  << "Memo" << qint64(1235) << true << true;
-        QTest::newRow("empty") << "{}" << "" << qint64(0) << false << false;
-        QTest::newRow("bad date, pending") << R"({"created_at":"yesterday","transcription_status":2})" << "" << qint64(0) << false << false;
+        QTest::newRow("complete")
+            << R"({"recordingName":"Memo","created_at":"2026-03-01T10:00:00Z","duration_ms":1234.6,"transcription_status":3})"
+            << "Memo" << qint64(1235) << true << true;
+        QTest::newRow("empty") << "{}"
+                               << "" << qint64(0) << false << false;
+        QTest::newRow("bad date, pending") << R"({"created_at":"yesterday","transcription_status":2})"
+                                           << "" << qint64(0) << false << false;
     }
     void recordingFields() {
         QFETCH(QString, fields);
@@ -130,16 +137,19 @@ private slots:
         cloud->putDocument("users/" + other + "/Recording/secret",
                            {{"recordingName", {{"stringValue", "theirs"}}}, {"created_at", {{"stringValue", "2026"}}}});
         // An identifier crafted to climb out of this user's document reaches nothing else.
-        auto e = test::thrown<BackendException>([&] { test::await(backend->renameRecording("../../" + other + "/Recording/secret", "mine")); });
+        auto e = test::thrown<BackendException>(
+            [&] { test::await(backend->renameRecording("../../" + other + "/Recording/secret", "mine")); });
         QVERIFY(e.code() == 400 || e.code() == 404);
-        QVERIFY(cloud->document("users/" + other + "/Recording/secret")["fields"]["recordingName"]["stringValue"] == "theirs");
+        QVERIFY(cloud->document("users/" + other + "/Recording/secret")["fields"]["recordingName"]["stringValue"] ==
+                "theirs");
         auto sent = cloud->requests("/v1/projects").back()["target"].get<std::string>();
         QVERIFY(sent.find("..%2F..%2F") != std::string::npos);
     }
 
     void setPreferenceNeedsTheDocument() {
         cloud->control("DELETE", "/__control/documents/users/" + uid + "?project=orvane-local");
-        QCOMPARE(test::thrown<BackendException>([&] { test::await(backend->setPreference("gender", "f")); }).code(), 404);
+        QCOMPARE(test::thrown<BackendException>([&] { test::await(backend->setPreference("gender", "f")); }).code(),
+                 404);
         QVERIFY(cloud->document("users/" + uid).is_null());
     }
 
@@ -147,18 +157,26 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("callable error") << 400 << R"({"error":{"message":"inner text","status":"INVALID_ARGUMENT"}})" << "inner text";
-        QTest::newRow("plain message") << 503 << R"({"message":"Kleos is down"})" << "Kleos is down";
-        QTest::newRow("html page") << 500 << "<html><body>Error: Server Error</body></html>" << "<html><body>Error: Server Error</body></html>";
-        QTest::newRow("200 without object") << 200 << "[1]" << "[1]";
-        QTest::newRow("202 with object") << 202 << R"({"text":"Accepted."})" << "";
+        QTest::newRow("callable error") << 400 << R"({"error":{"message":"inner text","status":"INVALID_ARGUMENT"}})"
+                                        << "inner text";
+        QTest::newRow("plain message") << 503 << R"({"message":"Kleos is down"})"
+                                       << "Kleos is down";
+        QTest::newRow("html page") << 500 << "<html><body>Error: Server Error</body></html>"
+                                   << "<html><body>Error: Server Error</body></html>";
+        QTest::newRow("200 without object") << 200 << "[1]"
+                                            << "[1]";
+        QTest::newRow("202 with object") << 202 << R"({"text":"Accepted."})"
+                                         << "";
     }
     void functionAnswers() {
         QFETCH(int, status);
         QFETCH(QString, body);
         QFETCH(QString, message);
-        cloud->fault({{"path", cloud->functionPath("desktopFormat")}, {"method", "POST"}, {"status", status},
-                      {"body", body.toStdString()}, {"times", 1}});
+        cloud->fault({{"path", cloud->functionPath("desktopFormat")},
+                      {"method", "POST"},
+                      {"status", status},
+                      {"body", body.toStdString()},
+                      {"times", 1}});
         if (message.isEmpty()) {
             QCOMPARE(test::await(backend->format("x", 10)), std::string("Accepted."));
             return;
@@ -212,10 +230,15 @@ private slots:
     void recordingsRoundTrip() {
         auto saved = test::await(backend->save({"raw words", "Hello there.", 4321, "en", 80, std::nullopt, true}));
         auto body = bodyOf(requests("desktopSave")[0]);
-        QCOMPARE(body.dump(), std::string(R"({"rawTranscription":"raw words","text":"Hello there.","audioMs":4321,"language":"en","clientVersion":"0.16.1","micStartMs":80,"micKeptAwake":true})"));
+        QCOMPARE(
+            body.dump(),
+            std::string(
+                R"({"rawTranscription":"raw words","text":"Hello there.","audioMs":4321,"language":"en","clientVersion":"0.16.1","micStartMs":80,"micKeptAwake":true})"));
         test::await(backend->uploadAudio(saved.uploadUrl, std::string(3200, 'a')));
         QVERIFY(!cloud->requests("/signed-upload").back()["headers"].contains("Authorization"));
-        QCOMPARE(test::thrown<BackendException>([&] { test::await(backend->uploadAudio(saved.uploadUrl, "again")); }).code(), 403);
+        QCOMPARE(
+            test::thrown<BackendException>([&] { test::await(backend->uploadAudio(saved.uploadUrl, "again")); }).code(),
+            403);
 
         auto list = test::await(backend->recentRecordings());
         QCOMPARE(list.size(), std::size_t(1));
@@ -256,11 +279,14 @@ private slots:
     }
     void deleteFallbackWhenTheFunctionIsMissing() {
         QFETCH(bool, withAudio);
-        cloud->putDocument(recordingPath("r2"), {{"fileName", {{"stringValue", "a b.wav"}}},
-                                                 {"created_at", {{"stringValue", "2026"}}}});
+        cloud->putDocument(recordingPath("r2"),
+                           {{"fileName", {{"stringValue", "a b.wav"}}}, {"created_at", {{"stringValue", "2026"}}}});
         if (withAudio) cloud->putObject("orvane-local.appspot.com", "recordings/" + uid + "/a b.wav", "RIFF");
-        cloud->fault({{"path", cloud->functionPath("desktopDelete")}, {"status", 404}, {"times", 1},
-                      {"body", "<html>Page not found</html>"}, {"contentType", "text/html"}});
+        cloud->fault({{"path", cloud->functionPath("desktopDelete")},
+                      {"status", 404},
+                      {"times", 1},
+                      {"body", "<html>Page not found</html>"},
+                      {"contentType", "text/html"}});
         Recording r;
         r.identifier = "r2";
         r.fileName = "a b.wav";
@@ -268,7 +294,8 @@ private slots:
         QVERIFY(cloud->document(recordingPath("r2")).is_null());
         QVERIFY(!cloud->object("orvane-local.appspot.com", "recordings/" + uid + "/a b.wav"));
         auto storage = cloud->requests("/v0/b/").at(0);
-        QVERIFY(storage["target"].get<std::string>().find("/o/recordings%2F" + uid + "%2Fa%20b.wav") != std::string::npos);
+        QVERIFY(storage["target"].get<std::string>().find("/o/recordings%2F" + uid + "%2Fa%20b.wav") !=
+                std::string::npos);
         QVERIFY(storage["headers"]["Authorization"].get<std::string>().rfind("Firebase ", 0) == 0);
     }
 
@@ -277,7 +304,8 @@ private slots:
         auto body = bodyOf(requests("transcribeFile").at(0));
         QVERIFY(body["emailAddresses"] == Json::array({*account->email()}));
         QVERIFY(body["summary"] == 60);
-        QVERIFY(requests("getUploadUrl").at(0)["target"].get<std::string>().find("filename=dictee-ordinateur.wav") != std::string::npos);
+        QVERIFY(requests("getUploadUrl").at(0)["target"].get<std::string>().find("filename=dictee-ordinateur.wav") !=
+                std::string::npos);
     }
 
     void improveLexiconAndKleos() {

@@ -1,4 +1,4 @@
-// The dictation controller with the platform fakes, a scripted speech service and the
+// The pill process with the platform fakes, a scripted speech service and the
 // local stand-in cloud: the road from the shortcut to the inserted text, and the failures.
 
 #include <QApplication>
@@ -10,10 +10,16 @@
 #include "cloud/backend_exception.h"
 #include "core/data_folder.h"
 #include "core/errors.h"
+#include "handoff/panel_launcher.h"
 #include "pill/dictation_controller.h"
-#include "pill/panel_launcher.h"
+#include "pill/network_watchdog.h"
+#include "pill/pill_process.h"
+#include "pill/settings_follower.h"
+#include "pill/shortcut_bindings.h"
+#include "pill/text_actions.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "speech/speech_refusal.h"
 #include "support/fake_panel_launcher.h"
 #include "support/local_cloud.h"
 #include "support/spoken_audio.h"
@@ -78,7 +84,8 @@ class TestDictationController : public QObject {
     FakeSpeech speech;
     test::FakePanelLauncher panels;
     std::unique_ptr<QWidget> window;
-    std::unique_ptr<DictationController> pill;
+    std::unique_ptr<PillProcess> process;
+    DictationController* pill = nullptr;
 
     void writeConfig(const std::string& json) {
         std::filesystem::create_directories(dataFolder());
@@ -95,20 +102,25 @@ class TestDictationController : public QObject {
 
     void startPill(bool selfTest = false) {
         window = std::make_unique<QWidget>();
-        pill = std::make_unique<DictationController>(
-            window.get(), DictationController::Dependencies{fakes->platform, panels, speech.factory(), protector},
-            selfTest);
-        pill->onQuit = [](int) {};
-        test::await(pill->_init());
+        process = std::make_unique<PillProcess>(
+            window.get(), PillProcess::Dependencies{fakes->platform, panels, speech.factory(), protector}, selfTest);
+        process->onQuit = [](int) {};
+        pill = &process->controller();
+        test::await(process->start());
+    }
+
+    void stopPill() {
+        pill = nullptr;
+        process.reset();
     }
 
     // Starts a dictation, feeds `ms` of audio, and stops it.
     void dictate(int ms) {
-        test::await(pill->_toggle());
+        test::await(pill->toggle());
         QCOMPARE(pill->phase(), Phase::starting);
         for (int sent = 0; sent < ms; sent += 100) fakes->recorder->deliver(loudAudio(100));
         QCOMPARE(pill->phase(), Phase::recording);
-        test::await(pill->_toggle());
+        test::await(pill->toggle());
     }
 
 private slots:
@@ -123,7 +135,7 @@ private slots:
     }
 
     void cleanup() {
-        pill.reset();
+        stopPill();
         window.reset();
         cloud.reset();
         fakes.reset();
@@ -177,7 +189,7 @@ private slots:
         signIn();
         writeConfig(R"({"environment": "local", "ui_language": "en"})");
         const std::exception_ptr errors[] = {
-            std::make_exception_ptr(HttpError("AssemblyAI 400: bad")),
+            std::make_exception_ptr(SpeechRefusal(400, "bad")),
             std::make_exception_ptr(IoError(IoError::Kind::refused, "connection refused")),
             std::make_exception_ptr(BackendException(500, "boom")),
         };
@@ -194,6 +206,28 @@ private slots:
         QVERIFY(!std::filesystem::exists(dataFile("timings.csv")));
     }
 
+    // The journal and the timing file cannot be written (a folder stands in their place, as a
+    // file held by another program or a full disk would refuse them): the text still lands,
+    // a failed dictation is still kept, and the pill never stays in recording or processing.
+    void diagnosticsNeverCostADictation() {
+        signIn();
+        writeConfig(R"({"environment": "local", "ui_language": "en"})");
+        std::filesystem::create_directories(dataFile("journal.txt"));
+        std::filesystem::create_directories(dataFile("timings.csv"));
+        speech.answers = {{"hello world", nullptr},
+                          {"", std::make_exception_ptr(IoError(IoError::Kind::refused, "down"))}};
+        startPill();
+        dictate(1500);
+        QCOMPARE(pill->phase(), Phase::done);
+        QCOMPARE(QString::fromStdString(fakes->clipboard->written.front()), *pill->lastText());
+
+        dictate(2000);
+        QTRY_COMPARE(pill->phase(), Phase::error);
+        QCOMPARE(pill->message(), QString("No Internet connection. Dictation kept."));
+        QVERIFY(pill->hasKept());
+        QVERIFY(std::filesystem::exists(dataFile("kept.pcm")));
+    }
+
     // After a network failure the watchdog probes the speech host: nothing changes while it
     // cannot be reached; once it can, the pill says so and the kept dictation waits.
     void connectionRestored() {
@@ -204,10 +238,10 @@ private slots:
         dictate(2000);
         QCOMPARE(pill->message(), QString("No Internet connection. Dictation kept."));
         cloud->stop();
-        test::await(pill->_watchNetwork());
+        test::await(process->watchdog().check());
         QCOMPARE(pill->message(), QString("No Internet connection. Dictation kept."));
         cloud->restart();
-        test::await(pill->_watchNetwork());
+        test::await(process->watchdog().check());
         QCOMPARE(pill->phase(), Phase::error);
         QCOMPARE(pill->message(), QString("Connection restored: Ctrl+Space inserts the dictation."));
         QVERIFY(pill->hasKept());
@@ -232,7 +266,7 @@ private slots:
         startPill();
         dictate(2000);
         QVERIFY(pill->hasKept());
-        pill.reset();
+        stopPill();
         fakes = std::make_unique<FakePlatform>();
         fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
         speech.answers = {{"kept words", nullptr}};
@@ -240,7 +274,7 @@ private slots:
         startPill();
         QCOMPARE(pill->phase(), Phase::error);
         QCOMPARE(pill->message(), QString("Dictation kept: Ctrl+Space inserts it."));
-        test::await(pill->_toggle());
+        test::await(pill->toggle());
         QCOMPARE(pill->phase(), Phase::done);
         QCOMPARE(speech.received, std::vector<std::size_t>{2000 * 32});
         QVERIFY(!pill->hasKept());
@@ -257,7 +291,7 @@ private slots:
         QCOMPARE(pill->phase(), Phase::ready);
         QVERIFY(fakes->clipboard->written.empty());
         fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
-        test::await(pill->_pasteLast());
+        test::await(process->textActions().pasteLast());
         QCOMPARE(pill->phase(), Phase::done);
         QCOMPARE(fakes->clipboard->written.size(), std::size_t(1));
     }
@@ -265,9 +299,9 @@ private slots:
     void cancelWritesTwoJournalLines() {
         signIn();
         startPill();
-        test::await(pill->_toggle());
+        test::await(pill->toggle());
         fakes->recorder->deliver(loudAudio(200));
-        test::await(pill->_cancel());
+        test::await(pill->cancel());
         QCOMPARE(pill->phase(), Phase::idle);
         const auto journal = lines(dataFile("journal.txt"));
         QCOMPARE(journal.size(), std::size_t(2));
@@ -291,8 +325,8 @@ private slots:
         fakes->hotkeys->taken.insert({2 | 1, 88});  // ctrl+alt+x
         startPill();
         QCOMPARE(pill->phase(), Phase::idle);
-        QVERIFY(pill->pasteLabel().isEmpty());
-        QCOMPARE(pill->correctLabel(), QString("Ctrl+Alt+L"));
+        QVERIFY(process->shortcuts().pasteLabel().isEmpty());
+        QCOMPARE(process->shortcuts().correctLabel(), QString("Ctrl+Alt+L"));
     }
 
     // A change made by the settings process is followed: new shortcut, new label; an
@@ -302,14 +336,14 @@ private slots:
         startPill();
         QTest::qWait(1100);  // a new modification time
         writeConfig(R"({"environment": "local", "hotkey": "ctrl+alt+d", "ui_language": "en"})");
-        test::await(pill->_followSettings());
+        process->follower().follow();
         QCOMPARE(pill->hotkeyLabel(), QString("Ctrl+Alt+D"));
         QVERIFY(fakes->hotkeys->press(2 | 1, 68));
         QTRY_COMPARE(pill->phase(), Phase::starting);
-        test::await(pill->_cancel());
+        test::await(pill->cancel());
         QTest::qWait(1100);
         writeConfig(R"({"environment": "local", "ready_sound": "yes"})");
-        test::await(pill->_followSettings());
+        process->follower().follow();
         QCOMPARE(pill->phase(), Phase::error);
         QVERIFY(pill->message().startsWith("Settings: "));
     }
@@ -323,12 +357,17 @@ private slots:
         QTest::addColumn<bool>("started");
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<bool>("keptFilesStay");
-        QTest::newRow("config.json not JSON") << "config.json" << "{\"environment\": \"local\"," << false << true << false;
-        QTest::newRow("config.json wrong type") << "config.json" << R"({"environment": "local", "hotkey": 5})" << false << true << false;
-        QTest::newRow("session.json not JSON") << "session.json" << "{\"refresh_token\"" << true << false << false;
-        QTest::newRow("kept.json not JSON") << "kept.json" << "{\"uid\"" << true << true << false;
-        QTest::newRow("kept.json wrong type") << "kept.json" << R"({"uid": "UID", "bytes": "many", "command": false, "segments": []})"
-                                              << false << true << true;
+        QTest::newRow("config.json not JSON") << "config.json"
+                                              << "{\"environment\": \"local\"," << false << true << false;
+        QTest::newRow("config.json wrong type") << "config.json"
+                                                << R"({"environment": "local", "hotkey": 5})" << false << true << false;
+        QTest::newRow("session.json not JSON") << "session.json"
+                                               << "{\"refresh_token\"" << true << false << false;
+        QTest::newRow("kept.json not JSON") << "kept.json"
+                                            << "{\"uid\"" << true << true << false;
+        QTest::newRow("kept.json wrong type")
+            << "kept.json"
+            << R"({"uid": "UID", "bytes": "many", "command": false, "segments": []})" << false << true << true;
     }
 
     void damagedFilesAtStart() {
@@ -366,17 +405,17 @@ private slots:
         for (int i = 0; i < 40; ++i) speech.answers.push_back({"words " + std::to_string(i), nullptr});
         startPill();
         for (int i = 0; i < 40; ++i) {
-            detach(pill->_toggle());
+            detach(pill->toggle());
             if (fakes->recorder->isRecording()) fakes->recorder->deliver(loudAudio(100));
-            if (i % 5 == 3) detach(pill->_cancel());
-            detach(pill->_toggle());
+            if (i % 5 == 3) detach(pill->cancel());
+            detach(pill->toggle());
             if (i % 7 == 0) QTest::qWait(5);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(pill->_resting(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pill->resting(), 10000);
         const std::size_t delivered = lines(dataFile("timings.csv")).size();
         QVERIFY(delivered >= 1);
         QVERIFY(delivered <= speech.received.size());
-        pill.reset();  // with whatever is still pending
+        stopPill();  // with whatever is still pending
         QTest::qWait(50);
     }
 
@@ -384,7 +423,7 @@ private slots:
     void signedOutOpensSettings() {
         startPill();
         QCOMPARE(panels.opened, 1);
-        test::await(pill->_toggle());
+        test::await(pill->toggle());
         QCOMPARE(pill->phase(), Phase::idle);
         QCOMPARE(panels.opened, 2);
     }

@@ -19,9 +19,7 @@ struct Rig {
     std::shared_ptr<SpeechClient> client;
     std::vector<std::optional<std::string>> previous;  // what each formatting call was given
 
-    Rig() {
-        client = std::make_shared<SpeechClient>(AppConfig(), cloud.speechTokens(), cloud.baseUrl());
-    }
+    Rig() { client = std::make_shared<SpeechClient>(AppConfig(), cloud.speechTokens(), cloud.baseUrl()); }
     DictationSession::Uploads uploads() {
         return [c = client] { return c->start(); };
     }

@@ -109,7 +109,7 @@ private slots:
     void level() {
         QFETCH(QByteArray, chunk);
         QFETCH(double, level);
-        QVERIFY(std::abs(DictationSession::_level(view(chunk)) - level) < 1e-9);
+        QVERIFY(std::abs(DictationSession::chunkLevel(view(chunk)) - level) < 1e-9);
     }
 
     // Cuts on synthesised speech: the audio of each segment in milliseconds, the open one
@@ -233,16 +233,16 @@ private slots:
         FakeSpeechService service;
         RecordingFormatter format;
         int commandTests = 0;
-        const DictationProgress after{{{"un", "Un.", 1000, 5, 6}, {"deux", "Deux.", 1000, 5, 6}, {"trois", "Trois.", 1000, 5, 6}},
-                                      96000, false};
+        const DictationProgress after{
+            {{"un", "Un.", 1000, 5, 6}, {"deux", "Deux.", 1000, 5, 6}, {"trois", "Trois.", 1000, 5, 6}}, 96000, false};
         {
             DictationSession session(service.client(), format.formatter(), {}, {}, after);
             QCOMPARE(session.progress(), after);
             QCOMPARE(test::await(session.finish()).segments, after.segments);
             QVERIFY(service.uploads[0]->aborted);
         }
-        DictationSession session(service.client(), format.formatter(),
-                                 [&](std::string_view) { return ++commandTests, true; }, {}, after);
+        DictationSession session(
+            service.client(), format.formatter(), [&](std::string_view) { return ++commandTests, true; }, {}, after);
         test::feedPcm(test::spokenPcm(3000), [&](const QByteArray& c) { session.addAudio(view(c)); });
         auto result = session.finish();
         service.answer(1, "Kleos quatre", 3000);
@@ -361,7 +361,8 @@ private slots:
         RecordingFormatter format;
         int reports = 0;
         DictationSession session(service.client(), format.formatter(), {}, [&](std::exception_ptr) { ++reports; });
-        test::feedPcm(test::spokenPcm(16000) + test::quietPcm(1000), [&](const QByteArray& c) { session.addAudio(view(c)); });
+        test::feedPcm(test::spokenPcm(16000) + test::quietPcm(1000),
+                      [&](const QByteArray& c) { session.addAudio(view(c)); });
         session.abort();
         service.open(0);
         service.open(1);

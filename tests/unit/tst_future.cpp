@@ -19,6 +19,11 @@ Future<int> throwsAfter(Future<void> gate) {
     throw FormatError("bad");
 }
 
+Future<void> failsAfter(Future<void> gate) {
+    co_await gate;
+    throw FormatError("bad");
+}
+
 Future<std::string> catchesAcrossAwait(Future<int> f) {
     try {
         co_await f;
@@ -110,6 +115,50 @@ private slots:
         QVERIFY(token.alive());
         owner.reset();
         QVERIFY(!token.alive());
+    }
+
+    // A guarded await resumes only while its owner lives; once the owner is gone the waiting
+    // coroutine is destroyed with its locals (the freed owner is never touched: the sanitizer
+    // build sees it) and whoever awaits that coroutine learns BrokenPromise.
+    void guardedAwaitEndsWithItsOwner() {
+        struct Owner {
+            Lifetime lifetime;
+            int applied = 0;
+        };
+        auto apply = [](Owner* owner, Future<int> f, std::shared_ptr<int> local) -> Future<void> {
+            const int v = co_await owner->lifetime.guard(f);
+            owner->applied = v + *local;
+        };
+        // Alive: resumed with the value, pending or already there.
+        for (bool readyFirst : {false, true}) {
+            Owner owner;
+            Promise<int> p;
+            if (readyFirst) p.set(1);
+            auto done = apply(&owner, p.future(), std::make_shared<int>(10));
+            p.set(1);
+            QVERIFY(done.isReady() && !done.hasError());
+            QCOMPARE(owner.applied, 11);
+        }
+        // Gone before the value comes.
+        auto owner = std::make_unique<Owner>();
+        auto local = std::make_shared<int>(10);
+        Promise<int> p;
+        auto done = apply(owner.get(), p.future(), local);
+        QCOMPARE(local.use_count(), 2L);
+        owner.reset();
+        p.set(1);
+        QCOMPARE(local.use_count(), 1L);  // the frame and its copy are gone
+        QVERIFY_THROWS_EXCEPTION(BrokenPromise, done.get());
+    }
+
+    void failureOfHandsOverTheErrorOrNothing() {
+        Promise<void> gate;
+        auto failed = failureOf(failsAfter(gate.future()));
+        QVERIFY(!failed.isReady());
+        gate.set();
+        QVERIFY(failed.get() != nullptr);
+        QVERIFY_THROWS_EXCEPTION(FormatError, std::rethrow_exception(failed.get()));
+        QVERIFY(failureOf(Future<void>::ready()).get() == nullptr);
     }
 };
 

@@ -99,9 +99,8 @@ void TestHttpClient::methodsHeadersAndBodies() {
     ScriptedServer server;
     server.answerFor = [status](const ScriptedServer::Request& r) {
         QByteArray answerBody = status == 204 ? QByteArray() : r.method + " " + r.body;
-        return "HTTP/1.1 " + QByteArray::number(status) + " Whatever\r\nX-Echo: " +
-               r.header("X-Token") + "\r\nContent-Length: " + QByteArray::number(answerBody.size()) +
-               "\r\n\r\n" + answerBody;
+        return "HTTP/1.1 " + QByteArray::number(status) + " Whatever\r\nX-Echo: " + r.header("X-Token") +
+               "\r\nContent-Length: " + QByteArray::number(answerBody.size()) + "\r\n\r\n" + answerBody;
     };
     HttpClient client;
     HttpRequest request;
@@ -139,8 +138,7 @@ void TestHttpClient::responseHeaderLookupIgnoresCase() {
     QCOMPARE(response.header("set-cookie"), std::string("a"));
     QCOMPARE(response.header("Missing"), std::string());
     QCOMPARE(response.headers.size(), 4u);  // Content-Length, content-TYPE, Set-Cookie x2
-    QVERIFY2(server.requests()[0]->header("Content-Type").isEmpty(),
-             "a body without a type is sent untyped");
+    QVERIFY2(server.requests()[0]->header("Content-Type").isEmpty(), "a body without a type is sent untyped");
 }
 
 void TestHttpClient::connectionsAreKeptAlive() {
@@ -194,7 +192,8 @@ void TestHttpClient::slowPeerQueuesWrites() {
     request.url = server.url();
     auto upload = client.open(request);
     const std::string body = pattern(16 << 20);
-    for (std::size_t at = 0; at < body.size(); at += 64 << 10) upload->write(std::string_view(body).substr(at, 64 << 10));
+    for (std::size_t at = 0; at < body.size(); at += 64 << 10)
+        upload->write(std::string_view(body).substr(at, 64 << 10));
     await(delay(300ms));
     QVERIFY2(upload->pending() > (4u << 20), "a peer that does not read holds the writes back");
     QVERIFY(!upload->response().isReady());
@@ -233,12 +232,12 @@ void TestHttpClient::ioFailures_data() {
     QTest::addColumn<IoError::Kind>("kind");
     QTest::addColumn<bool>("streamed");
     QTest::newRow("garbage") << Behaviour::garbage << QByteArray() << IoError::Kind::broken << false;
-    QTest::newRow("bad status line")
-        << Behaviour::answer << QByteArray("HTTP/1.1 abc\r\n\r\n") << IoError::Kind::broken << false;
+    QTest::newRow("bad status line") << Behaviour::answer << QByteArray("HTTP/1.1 abc\r\n\r\n") << IoError::Kind::broken
+                                     << false;
     QTest::newRow("closed before answering") << Behaviour::closeEarly << QByteArray() << IoError::Kind::broken << false;
-    QTest::newRow("answer cut short")
-        << Behaviour::answer << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this")
-        << IoError::Kind::broken << false;
+    QTest::newRow("answer cut short") << Behaviour::answer
+                                      << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this")
+                                      << IoError::Kind::broken << false;
     QTest::newRow("stalled past the time-out") << Behaviour::stall << QByteArray() << IoError::Kind::timedOut << false;
     QTest::newRow("streamed, closed before answering")
         << Behaviour::closeEarly << QByteArray() << IoError::Kind::broken << true;

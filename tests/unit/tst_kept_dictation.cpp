@@ -4,17 +4,15 @@
 
 #include "core/errors.h"
 #include "speech/kept_dictation.h"
-#include "support/test_support.h"
 #include "support/temp_data_folder.h"
+#include "support/test_support.h"
 
 using namespace orvane;
 namespace fs = std::filesystem;
 
 namespace {
 
-void write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 const DictationProgress someProgress{{{"un", "Un.", 1200, 40, 50}, {"deux", "Deux.", 800, 30, 20}}, 64000, true};
 
@@ -28,9 +26,10 @@ private slots:
         test::TempDataFolder data;
         const auto folder = data.folder();
         KeptDictation::save(folder, "uid-1", "PCMBYTES", someProgress);
-        QCOMPARE(test::readBytes(folder / "kept.json"),
-                 std::string(R"({"uid":"uid-1","bytes":64000,"command":true,"segments":[)"
-                             R"({"raw":"un","text":"Un.","audioMs":1200},{"raw":"deux","text":"Deux.","audioMs":800}]})"));
+        QCOMPARE(
+            test::readBytes(folder / "kept.json"),
+            std::string(R"({"uid":"uid-1","bytes":64000,"command":true,"segments":[)"
+                        R"({"raw":"un","text":"Un.","audioMs":1200},{"raw":"deux","text":"Deux.","audioMs":800}]})"));
         auto kept = KeptDictation::load(folder, "uid-1");
         QVERIFY(kept);
         QCOMPARE(kept->audio, std::string("PCMBYTES"));
@@ -41,7 +40,8 @@ private slots:
         KeptDictation::update(folder, "uid-1", DictationProgress{});
         kept = KeptDictation::load(folder, "uid-1");
         QCOMPARE(kept->progress, DictationProgress{});
-        QCOMPARE(test::readBytes(folder / "kept.json"), std::string(R"({"uid":"uid-1","bytes":0,"command":false,"segments":[]})"));
+        QCOMPARE(test::readBytes(folder / "kept.json"),
+                 std::string(R"({"uid":"uid-1","bytes":0,"command":false,"segments":[]})"));
         QCOMPARE(kept->audio, std::string("PCMBYTES"));
     }
 
@@ -68,7 +68,8 @@ private slots:
         QTest::addColumn<QString>("json");
         QTest::newRow("bytes as a real number") << R"({"uid":"u","bytes":3200.5,"command":false,"segments":[]})";
         QTest::newRow("command missing") << R"({"uid":"u","bytes":0,"segments":[]})";
-        QTest::newRow("segment duration as text") << R"({"uid":"u","bytes":0,"command":false,"segments":[{"raw":"a","text":"A","audioMs":"9"}]})";
+        QTest::newRow("segment duration as text")
+            << R"({"uid":"u","bytes":0,"command":false,"segments":[{"raw":"a","text":"A","audioMs":"9"}]})";
         QTest::newRow("uid missing") << R"({"bytes":0,"command":false,"segments":[]})";
         QTest::newRow("not an object") << R"([1,2])";
     }

@@ -45,12 +45,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, words);
         QStringList got;
-        for (const auto& w : _plainWords(text.toStdString())) got << QString::fromStdString(w);
+        for (const auto& w : orvane::plainWords(text.toStdString())) got << QString::fromStdString(w);
         QCOMPARE(got, words);
     }
 
     void plainWordsStopsAtTheLimit() {
-        const auto words = _plainWords("un deux trois quatre cinq six", 4);
+        const auto words = orvane::plainWords("un deux trois quatre cinq six", 4);
         QCOMPARE(words.size(), std::size_t(4));
         QCOMPARE(words.back(), std::string("quatre"));
     }

@@ -5,7 +5,7 @@
 #include "cloud/account_exception.h"
 #include "cloud/backend_exception.h"
 #include "core/errors.h"
-#include "settings/l10n.h"
+#include "l10n/l10n.h"
 
 using namespace orvane;
 
@@ -49,8 +49,7 @@ private slots:
         useLanguage("nl");
         QCOMPARE(orvane::tr().traySettings(), "Instellingen");
         useLanguage("xx");
-        QCOMPARE(orvane::tr().localeName().toStdString(),
-                 orvane::languageFor("xx", QLocale::system().uiLanguages()));
+        QCOMPARE(orvane::tr().localeName().toStdString(), orvane::languageFor("xx", QLocale::system().uiLanguages()));
     }
 
     void lookupAndLanguageNames() {
@@ -69,30 +68,23 @@ private slots:
         QTest::addColumn<Text>("text");
         QTest::addColumn<QString>("expected");
         const Text textReady = [](auto& t) { return t.pillTextReadyPlaceCursor("Ctrl+Alt+X"); };
-        QTest::newRow("T8 en") << "en" << textReady
-                               << "Text ready. Place the cursor, then Ctrl+Alt+X.";
-        QTest::newRow("T8 de") << "de" << textReady
-                               << "Text bereit. Cursor setzen, dann Ctrl+Alt+X.";
-        QTest::newRow("T8 fr") << "fr" << textReady
-                               << "Texte prêt. Placez le curseur, puis Ctrl+Alt+X.";
-        QTest::newRow("T8 nl") << "nl" << textReady
-                               << "Tekst klaar. Plaats de cursor, dan Ctrl+Alt+X.";
+        QTest::newRow("T8 en") << "en" << textReady << "Text ready. Place the cursor, then Ctrl+Alt+X.";
+        QTest::newRow("T8 de") << "de" << textReady << "Text bereit. Cursor setzen, dann Ctrl+Alt+X.";
+        QTest::newRow("T8 fr") << "fr" << textReady << "Texte prêt. Placez le curseur, puis Ctrl+Alt+X.";
+        QTest::newRow("T8 nl") << "nl" << textReady << "Tekst klaar. Plaats de cursor, dan Ctrl+Alt+X.";
         QTest::newRow("T6 ellipsis") << "fr" << Text([](auto& t) { return t.pillProcessing(); })
                                      << QString("Traitement") + QChar(0x2026);
-        QTest::newRow("M1 fr colon")
-            << "fr" << Text([](auto& t) { return t.msgCouldNotStart("x"); })
-            << "Démarrage impossible : x";
+        QTest::newRow("M1 fr colon") << "fr" << Text([](auto& t) { return t.msgCouldNotStart("x"); })
+                                     << "Démarrage impossible : x";
         QTest::newRow("M6 fr") << "fr" << Text([](auto& t) { return t.msgKeptPressToInsert("F9"); })
                                << "Dictée gardée : F9 pour l'insérer.";
-        QTest::newRow("M12 de") << "de"
-                                << Text([](auto& t) { return t.msgSelectWordFirst("Strg+Alt+L"); })
+        QTest::newRow("M12 de") << "de" << Text([](auto& t) { return t.msgSelectWordFirst("Strg+Alt+L"); })
                                 << "Erst das Wort markieren, dann Strg+Alt+L drücken.";
         QTest::newRow("M14 with M15 nl") << "nl" << Text([](auto& t) {
             return t.msgSettings(t.msgShortcutTaken("Ctrl+Spatie"));
         }) << "Instellingen: de sneltoets Ctrl+Spatie wordt al door een ander programma gebruikt";
-        QTest::newRow("correction title de")
-            << "de" << Text([](auto& t) { return t.correctionWindowTitle(); })
-            << QString("orvane ") + QChar(0x2013) + " Korrektur";
+        QTest::newRow("correction title de") << "de" << Text([](auto& t) { return t.correctionWindowTitle(); })
+                                             << QString("orvane ") + QChar(0x2013) + " Korrektur";
         QTest::newRow("key names de") << "de" << Text([](auto& t) {
             return t.keyCtrl() + "+" + t.keyShift() + "+" + t.keySpace();
         }) << "Strg+Umschalt+Leertaste";
@@ -110,23 +102,18 @@ private slots:
         QTest::addColumn<std::shared_ptr<std::exception>>("error");
         QTest::addColumn<QString>("expected");
         auto account = [](AccountError kind, std::optional<std::string> code = std::nullopt) {
-            return std::shared_ptr<std::exception>(
-                std::make_shared<AccountException>(kind, std::move(code)));
+            return std::shared_ptr<std::exception>(std::make_shared<AccountException>(kind, std::move(code)));
         };
         auto backend = [](int code) {
-            return std::shared_ptr<std::exception>(
-                std::make_shared<BackendException>(code, "message"));
+            return std::shared_ptr<std::exception>(std::make_shared<BackendException>(code, "message"));
         };
-        QTest::newRow("refused without code")
-            << "en" << account(AccountError::refused) << "Login refused ().";
+        QTest::newRow("refused without code") << "en" << account(AccountError::refused) << "Login refused ().";
         QTest::newRow("refused with code")
-            << "nl" << account(AccountError::refused, "USER_DISABLED")
-            << "Inloggen geweigerd (USER_DISABLED).";
+            << "nl" << account(AccountError::refused, "USER_DISABLED") << "Inloggen geweigerd (USER_DISABLED).";
         QTest::newRow("not created de") << "de" << account(AccountError::notCreated, "X")
                                         << "Das Konto konnte nicht erstellt werden (X).";
-        QTest::newRow("session expired fr")
-            << "fr" << account(AccountError::sessionExpired, "TOKEN_EXPIRED")
-            << "Votre session a expiré (TOKEN_EXPIRED). Reconnectez-vous.";
+        QTest::newRow("session expired fr") << "fr" << account(AccountError::sessionExpired, "TOKEN_EXPIRED")
+                                            << "Votre session a expiré (TOKEN_EXPIRED). Reconnectez-vous.";
         QTest::newRow("offline nl") << "nl" << account(AccountError::offline)
                                     << "Verbinden mislukt: controleer uw internettoegang.";
         QTest::newRow("wrong credentials de")
@@ -137,13 +124,12 @@ private slots:
         QTest::newRow("404 de") << "de" << backend(404) << "orvane-Konto nicht gefunden.";
         QTest::newRow("other error unchanged")
             << "de"
-            << std::shared_ptr<std::exception>(
-                   std::make_shared<FormatError>("touche inconnue dans \"hotkey\" : ctl"))
+            << std::shared_ptr<std::exception>(std::make_shared<FormatError>("touche inconnue dans \"hotkey\" : ctl"))
             << "touche inconnue dans \"hotkey\" : ctl";
-        QTest::newRow("standard error")
-            << "en"
-            << std::shared_ptr<std::exception>(std::make_shared<std::runtime_error>("é boom"))
-            << "é boom";
+        QTest::newRow("standard error") << "en"
+                                        << std::shared_ptr<std::exception>(
+                                               std::make_shared<std::runtime_error>("é boom"))
+                                        << "é boom";
     }
 
     void errorText() {

@@ -31,9 +31,9 @@ private slots:
         QVERIFY(!p.hotkeys->isFree(mod::control, vk::space));
         QVERIFY_THROWS_EXCEPTION(PlatformError, p.hotkeys->registerHotkey(mod::control, vk::space, [] {}));
         QCOMPARE(p.idle->idleMs(), 0u);
-        QVERIFY(!p.settingsWindow->exists());
-        p.settingsWindow->show();
-        p.settingsWindow->close();
+        QVERIFY(!p.panelWindow->exists());
+        p.panelWindow->show();
+        p.panelWindow->close();
         QCOMPARE(p.clipboard->sequenceNumber(), p.clipboard->sequenceNumber());
     }
 };

@@ -37,13 +37,16 @@ struct FakeOutboxBackend {
 
     Outbox::Calls calls() {
         return {[this](DictationRecord r) -> Future<SavedDictation> {
-                    if (auto f = failSave.find(r.text); f != failSave.end()) return Future<SavedDictation>::failed(f->second);
+                    if (auto f = failSave.find(r.text); f != failSave.end())
+                        return Future<SavedDictation>::failed(f->second);
                     saved.push_back(r.text);
                     return Future<SavedDictation>::ready({"rec-" + r.text, "http://up/" + r.text});
                 },
                 [this](std::string address, std::string bytes) -> Future<void> {
-                    if (auto f = failUpload.find(address); f != failUpload.end()) return Future<void>::failed(f->second);
-                    if (bytes.compare(0, 4, "RIFF") != 0) return Future<void>::failed(std::make_exception_ptr(Error("not a WAV")));
+                    if (auto f = failUpload.find(address); f != failUpload.end())
+                        return Future<void>::failed(f->second);
+                    if (bytes.compare(0, 4, "RIFF") != 0)
+                        return Future<void>::failed(std::make_exception_ptr(Error("not a WAV")));
                     uploaded.push_back(address);
                     return Future<void>::ready();
                 }};
@@ -87,7 +90,8 @@ private slots:
         QCOMPARE(files[0].size(), std::size_t(16 + 5));  // microseconds since 1970, 16 digits
         const auto sidecar = test::readBytes(outbox.folder() / files[0]);
         QCOMPARE(sidecar, std::string(R"({"rawTranscription":"raw one","text":"one","audioMs":1500,"language":"fr",)"
-                                      "\"micStartMs\":420,\"micName\":null,\"micKeptAwake\":true,\"uploadUrl\":\"http:/" "/up/one\"}"));
+                                      "\"micStartMs\":420,\"micName\":null,\"micKeptAwake\":true,\"uploadUrl\":\"http:/"
+                                      "/up/one\"}"));
         QCOMPARE(test::readBytes(outbox.folder() / files[1]), Outbox::wav("PCM"));
 
         // The next flush goes on with the upload and records nothing twice.
@@ -115,7 +119,8 @@ private slots:
         FakeOutboxBackend backend;
         Outbox outbox(backend.calls(), data.folder() / "outbox");
         backend.failSave["a"] = std::make_exception_ptr(IoError(IoError::Kind::refused, "later"));
-        for (const char* t : {"a", "b", "c"}) test::await(outbox.add("PCM", t, t, 100, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+        for (const char* t : {"a", "b", "c"})
+            test::await(outbox.add("PCM", t, t, 100, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
         backend.failSave.clear();
         backend.failUpload["http://up/b"] = forGood ? std::make_exception_ptr(BackendException(403, "expired"))
                                                     : std::make_exception_ptr(IoError(IoError::Kind::broken, "reset"));
@@ -136,7 +141,8 @@ private slots:
         write(outbox.folder() / "1000000000000001.wav", Outbox::wav("P"));
         fs::last_write_time(outbox.folder() / "1000000000000001.json", old);
         write(outbox.folder() / "1000000000000002.json",
-              "{\"rawTranscription\":\"x\",\"text\":\"done\",\"audioMs\":1,\"uploadUrl\":\"http:/" "/up/done\"}");
+              "{\"rawTranscription\":\"x\",\"text\":\"done\",\"audioMs\":1,\"uploadUrl\":\"http:/"
+              "/up/done\"}");
         test::await(outbox.flush());
         QVERIFY(backend.saved.empty());
         QVERIFY(backend.uploaded.empty());
@@ -157,13 +163,14 @@ private slots:
         write(outbox.folder() / "1000000000000003.wav", Outbox::wav("P"));
         write(outbox.folder() / "1000000000000004.wav", Outbox::wav("lone, fresh"));
         write(outbox.folder() / "1000000000000005.wav", Outbox::wav("lone, old"));
-        fs::last_write_time(outbox.folder() / "1000000000000005.wav", fs::file_time_type::clock::now() - std::chrono::hours(24 * 8));
+        fs::last_write_time(outbox.folder() / "1000000000000005.wav",
+                            fs::file_time_type::clock::now() - std::chrono::hours(24 * 8));
 
         QVERIFY_THROWS_EXCEPTION(FormatError, test::await(outbox.flush()));
         QVERIFY(!outbox.flushing());
         QCOMPARE(backend.uploaded, std::vector<std::string>{"http://up/next"});
         QCOMPARE(names(outbox.folder()), (std::vector<std::string>{"1000000000000001.json", "1000000000000001.wav",
-                                                                    "1000000000000002.json", "1000000000000004.wav"}));
+                                                                   "1000000000000002.json", "1000000000000004.wav"}));
     }
 
     void oneFlushAtATime() {

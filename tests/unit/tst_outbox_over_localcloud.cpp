@@ -2,8 +2,8 @@
 // refusal for good drops one pair, a dropped connection stops the flush and loses nothing,
 // and no dictation is recorded twice.
 
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "cloud/account.h"
 #include "cloud/backend.h"
@@ -76,7 +76,10 @@ private slots:
     // The second of three is refused for good (403): dropped; the others are delivered.
     void refusalForGoodDropsOnePair() {
         queueThree();
-        cloud->fault(Json{{"path", cloud->functionPath("desktopSave")}, {"skip", 1}, {"times", 1}, {"status", 403},
+        cloud->fault(Json{{"path", cloud->functionPath("desktopSave")},
+                          {"skip", 1},
+                          {"times", 1},
+                          {"status", 403},
                           {"body", R"({"error": {"status": "PERMISSION_DENIED", "message": "no"}})"}});
         test::await(outbox->flush());
         QCOMPARE(saved(), (QStringList{"first", "third"}));

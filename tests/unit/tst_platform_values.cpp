@@ -13,12 +13,16 @@ private slots:
         QTest::addColumn<QString>("instance");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("windows path") << "pill" << R"(C:\Users\u1\AppData\Roaming\orvane_desktop)"
+        QTest::newRow("windows path") << "pill"
+                                      << R"(C:\Users\u1\AppData\Roaming\orvane_desktop)"
                                       << "orvane_desktop_pill_C__Users_u1_AppData_Roaming_orvane_desktop";
         QTest::newRow("space and accent are one each")
-            << "panel" << "/home/zoë x/.local/share/orvane_desktop"
+            << "panel"
+            << "/home/zoë x/.local/share/orvane_desktop"
             << "orvane_desktop_panel__home_zo__x__local_share_orvane_desktop";
-        QTest::newRow("beyond the BMP: two units") << "pill" << "/a😀b" << "orvane_desktop_pill__a__b";
+        QTest::newRow("beyond the BMP: two units") << "pill"
+                                                   << "/a😀b"
+                                                   << "orvane_desktop_pill__a__b";
     }
     void lockName() {
         QFETCH(QString, instance);

@@ -1,8 +1,8 @@
 #include <QProcess>
 #include <QTest>
 
-#include "core/entry_arguments.h"
-#include "core/process_kind.h"
+#include "entry/entry_arguments.h"
+#include "entry/process_kind.h"
 
 using namespace orvane;
 
@@ -26,24 +26,20 @@ private slots:
     void kind() {
         QFETCH(QStringList, args);
         QFETCH(bool, settings);
-        QCOMPARE(processKindFor(args) == ProcessKind::settings, settings);
+        QCOMPARE(processKindFor(args) == ProcessKind::panel, settings);
     }
 
     void entryArguments_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("correction");  // "<none>" when absent
         QTest::addColumn<bool>("selfTest");
-        QTest::newRow("correction text")
-            << QStringList{"--panel", "--correct", "Kleos"} << "Kleos" << false;
+        QTest::newRow("correction text") << QStringList{"--panel", "--correct", "Kleos"} << "Kleos" << false;
         QTest::newRow("text that looks like an option")
             << QStringList{"--correct", "--selftest", "--panel"} << "--selftest" << true;
-        QTest::newRow("empty correction text")
-            << QStringList{"--panel", "--correct", ""} << "" << false;
-        QTest::newRow("correct as last argument")
-            << QStringList{"--panel", "--correct"} << "<none>" << false;
+        QTest::newRow("empty correction text") << QStringList{"--panel", "--correct", ""} << "" << false;
+        QTest::newRow("correct as last argument") << QStringList{"--panel", "--correct"} << "<none>" << false;
         QTest::newRow("self-test") << QStringList{"--selftest"} << "<none>" << true;
-        QTest::newRow("options are exact")
-            << QStringList{"--Correct", "x", "--selftest=1"} << "<none>" << false;
+        QTest::newRow("options are exact") << QStringList{"--Correct", "x", "--selftest=1"} << "<none>" << false;
     }
 
     void entryArguments() {
@@ -57,8 +53,8 @@ private slots:
     }
 
     void decodeArgumentsKeepsOrderAndEmptiesInvalidUtf8() {
-        const QStringList args = decodeArguments(
-            {"--panel", "\xC3\xA9t\xC3\xA9", "bad\xFF", "", "\xED\xA0\x80", "\xF0\x9F\x8E\xA4"});
+        const QStringList args =
+            decodeArguments({"--panel", "\xC3\xA9t\xC3\xA9", "bad\xFF", "", "\xED\xA0\x80", "\xF0\x9F\x8E\xA4"});
         QCOMPARE(args, (QStringList{"--panel", "été", "", "", "", "🎤"}));
     }
 

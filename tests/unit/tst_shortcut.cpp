@@ -4,8 +4,8 @@
 
 #include "core/errors.h"
 #include "input/shortcut.h"
+#include "l10n/l10n.h"
 #include "platform/fake/fake_hotkey_service.h"
-#include "settings/l10n.h"
 
 using namespace orvane;
 using M = ShortcutModifier;
@@ -39,8 +39,7 @@ private slots:
         QCOMPARE(r.usage, usage);
         QCOMPARE(int(r.virtualKey), vk);
         QCOMPARE(r.scope, QStringLiteral("system"));
-        static const QRegularExpression uuid4(
-            "^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+        static const QRegularExpression uuid4("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
         QVERIFY2(uuid4.match(r.id).hasMatch(), qPrintable(r.id));
         QVERIFY(Shortcut::parse(text).id != r.id);
     }
@@ -48,13 +47,20 @@ private slots:
     void parseErrors_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("named");
-        QTest::newRow("umlaut key") << "ctrl+ä" << "ä";
-        QTest::newRow("ends in separator") << "ctrl+" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("bad modifier") << "ctl+x" << "ctl";
-        QTest::newRow("key examined first") << "ctl+y2" << "y2";
-        QTest::newRow("f13") << "f13" << "f13";
-        QTest::newRow("empty modifier") << "ctrl++a" << "";
+        QTest::newRow("umlaut key") << "ctrl+ä"
+                                    << "ä";
+        QTest::newRow("ends in separator") << "ctrl+"
+                                           << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("bad modifier") << "ctl+x"
+                                      << "ctl";
+        QTest::newRow("key examined first") << "ctl+y2"
+                                            << "y2";
+        QTest::newRow("f13") << "f13"
+                             << "f13";
+        QTest::newRow("empty modifier") << "ctrl++a"
+                                        << "";
     }
     void parseErrors() {
         QFETCH(QString, text);
@@ -71,14 +77,30 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("en") << "en" << "ctrl+alt+x" << "Ctrl+Alt+X";
-        QTest::newRow("de") << "de" << "ctrl+alt+x" << "Strg+Alt+X";
-        QTest::newRow("de space shift") << "de" << "shift+space" << "Umschalt+Leertaste";
-        QTest::newRow("fr space") << "fr" << "ctrl+space" << "Ctrl+Espace";
-        QTest::newRow("nl space") << "nl" << "ctrl+space" << "Ctrl+Spatie";
-        QTest::newRow("win f9") << "nl" << "win+f9" << "Win+F9";
-        QTest::newRow("as written") << "de" << "Ctrl+x" << "Ctrl+X";
-        QTest::newRow("empty part") << "en" << "ctrl+" << "Ctrl+";
+        QTest::newRow("en") << "en"
+                            << "ctrl+alt+x"
+                            << "Ctrl+Alt+X";
+        QTest::newRow("de") << "de"
+                            << "ctrl+alt+x"
+                            << "Strg+Alt+X";
+        QTest::newRow("de space shift") << "de"
+                                        << "shift+space"
+                                        << "Umschalt+Leertaste";
+        QTest::newRow("fr space") << "fr"
+                                  << "ctrl+space"
+                                  << "Ctrl+Espace";
+        QTest::newRow("nl space") << "nl"
+                                  << "ctrl+space"
+                                  << "Ctrl+Spatie";
+        QTest::newRow("win f9") << "nl"
+                                << "win+f9"
+                                << "Win+F9";
+        QTest::newRow("as written") << "de"
+                                    << "Ctrl+x"
+                                    << "Ctrl+X";
+        QTest::newRow("empty part") << "en"
+                                    << "ctrl+"
+                                    << "Ctrl+";
     }
     void label() {
         QFETCH(QString, language);
@@ -91,7 +113,7 @@ private slots:
     void fromKeyDown_data() {
         QTest::addColumn<QString>("logical");
         QTest::addColumn<uint>("physical");
-        QTest::addColumn<int>("held");  // 1 alt, 2 ctrl, 4 shift, 8 win
+        QTest::addColumn<int>("held");          // 1 alt, 2 ctrl, 4 shift, 8 win
         QTest::addColumn<QString>("expected");  // "" for none
         QTest::newRow("shift+a refused") << "A" << 4u << 4 << "";
         QTest::newRow("ctrl+a") << "a" << 4u << 2 << "ctrl+a";

@@ -40,7 +40,8 @@ private slots:
     void configuration_data() {
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("nothing configured") << "{}" << R"({"sample_rate":16000,"channels":1})";
+        QTest::newRow("nothing configured") << "{}"
+                                            << R"({"sample_rate":16000,"channels":1})";
         QTest::newRow("sync ignores the dictation engine's keys")
             << R"({"language_codes":["fr","nl"],"keyterms":["Kleos"],"stt_prompt":"P","llm_instruction":"L","rewrite_mode":"R"})"
             << R"({"sample_rate":16000,"channels":1,"language_codes":["fr","nl"],"keyterms_prompt":["Kleos"],"prompt":"P"})";
@@ -58,15 +59,27 @@ private slots:
     void answers_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("text");      // empty: fails
-        QTest::addColumn<QString>("rewrite");   // "-": none
+        QTest::addColumn<QString>("text");     // empty: fails
+        QTest::addColumn<QString>("rewrite");  // "-": none
         QTest::addColumn<int>("ms");
-        QTest::newRow("null rewrite") << 200 << R"({"text":"a","llm_response":null,"audio_duration_ms":1500})" << "a" << "-" << 1500;
-        QTest::newRow("absent rewrite, fractional duration") << 200 << R"({"text":"a","audio_duration_ms":1500.9})" << "a" << "-" << 1500;
-        QTest::newRow("rewrite") << 200 << R"({"text":"a","llm_response":"A.","audio_duration_ms":3})" << "a" << "A." << 3;
-        QTest::newRow("text missing") << 200 << R"({"audio_duration_ms":3})" << "" << "-" << 0;
-        QTest::newRow("duration as text") << 200 << R"({"text":"a","audio_duration_ms":"3"})" << "" << "-" << 0;
-        QTest::newRow("not an object") << 200 << "[]" << "" << "-" << 0;
+        QTest::newRow("null rewrite") << 200 << R"({"text":"a","llm_response":null,"audio_duration_ms":1500})"
+                                      << "a"
+                                      << "-" << 1500;
+        QTest::newRow("absent rewrite, fractional duration") << 200 << R"({"text":"a","audio_duration_ms":1500.9})"
+                                                             << "a"
+                                                             << "-" << 1500;
+        QTest::newRow("rewrite") << 200 << R"({"text":"a","llm_response":"A.","audio_duration_ms":3})"
+                                 << "a"
+                                 << "A." << 3;
+        QTest::newRow("text missing") << 200 << R"({"audio_duration_ms":3})"
+                                      << ""
+                                      << "-" << 0;
+        QTest::newRow("duration as text") << 200 << R"({"text":"a","audio_duration_ms":"3"})"
+                                          << ""
+                                          << "-" << 0;
+        QTest::newRow("not an object") << 200 << "[]"
+                                       << ""
+                                       << "-" << 0;
     }
     void answers() {
         QFETCH(int, status);
@@ -113,7 +126,8 @@ private slots:
         }
         const auto result = test::await(upload->finish());
         QCOMPARE(result.audioDurationMs, std::int64_t(chunks * 100));
-        QCOMPARE(result.text, chunks ? std::string("Local dictation of 3.2 seconds.") : std::string("Local dictation of 0.0 seconds."));
+        QCOMPARE(result.text, chunks ? std::string("Local dictation of 3.2 seconds.")
+                                     : std::string("Local dictation of 0.0 seconds."));
         QVERIFY(!result.llmResponse);
 
         const auto records = cloud.requests("/v1/transcribe/live", true);
@@ -124,9 +138,11 @@ private slots:
         QVERIFY(h["Authorization"].get<std::string>().rfind("speech-", 0) == 0);  // no scheme word
         QCOMPARE(h.contains("X-AAI-Model"), engine == "sync");
         if (engine == "sync") QCOMPARE(h["X-AAI-Model"].get<std::string>(), std::string("universal-3-6-pro"));
-        QCOMPARE(h["Content-Type"].get<std::string>(), std::string("multipart/form-data; boundary=orvane7MA4YWxkTrZu0gW"));
+        QCOMPARE(h["Content-Type"].get<std::string>(),
+                 std::string("multipart/form-data; boundary=orvane7MA4YWxkTrZu0gW"));
         QVERIFY(!h.contains("Content-Length"));
-        const auto body = QByteArray::fromBase64(QByteArray::fromStdString(r["bodyBase64"].get<std::string>())).toStdString();
+        const auto body =
+            QByteArray::fromBase64(QByteArray::fromStdString(r["bodyBase64"].get<std::string>())).toStdString();
         const std::string opening =
             "--orvane7MA4YWxkTrZu0gW\r\nContent-Disposition: form-data; name=\"config\"\r\n"
             "Content-Type: application/json\r\n\r\n" +
@@ -142,7 +158,8 @@ private slots:
 
     void refusalCarriesTheServiceName() {
         test::LocalCloud cloud;
-        SpeechClient client(AppConfig(), [] { return Future<std::string>::ready("not-a-token"); }, cloud.baseUrl());
+        SpeechClient client(
+            AppConfig(), [] { return Future<std::string>::ready("not-a-token"); }, cloud.baseUrl());
         auto upload = test::await(client.start());
         upload->add(pcm(100));
         auto answer = upload->finish();
@@ -152,8 +169,13 @@ private slots:
     }
 
     void tokenFailureFailsTheStart() {
-        SpeechClient client(AppConfig(), [] { return Future<std::string>::failed(std::make_exception_ptr(IoError(IoError::Kind::refused, "no session"))); },
-                            "http://127.0.0.1:9");
+        SpeechClient client(
+            AppConfig(),
+            [] {
+                return Future<std::string>::failed(
+                    std::make_exception_ptr(IoError(IoError::Kind::refused, "no session")));
+            },
+            "http://127.0.0.1:9");
         QVERIFY_THROWS_EXCEPTION(IoError, test::await(client.start()));
     }
 
@@ -162,7 +184,8 @@ private slots:
         test::LocalCloud cloud;
         const auto base = cloud.baseUrl();
         cloud.stop();
-        SpeechClient client(AppConfig(), [] { return Future<std::string>::ready("t"); }, base);
+        SpeechClient client(
+            AppConfig(), [] { return Future<std::string>::ready("t"); }, base);
         auto upload = test::await(client.start());
         std::exception_ptr broken;
         upload->onBroken([&](std::exception_ptr e) { broken = e; });

@@ -17,7 +17,9 @@ KeyEvent up(std::uint16_t v) { return {KeyEvent::keyUp, 0, v}; }
 KeyEvent uDown(std::uint16_t unit) { return {KeyEvent::unicode, unit, 0}; }
 KeyEvent uUp(std::uint16_t unit) { return {KeyEvent::unicode | KeyEvent::keyUp, unit, 0}; }
 
-std::vector<KeyEvent> ctrl(std::uint16_t letter) { return {down(vk::control), down(letter), up(letter), up(vk::control)}; }
+std::vector<KeyEvent> ctrl(std::uint16_t letter) {
+    return {down(vk::control), down(letter), up(letter), up(vk::control)};
+}
 
 }  // namespace
 
@@ -38,10 +40,10 @@ private slots:
         // CR LF and LF each give one Return; an emoji is two units; a lone CR is a unit.
         inserter.type(QString::fromUtf8("é\r\nb\n😀\r"));
         QCOMPARE(keys.batches.size(), size_t(1));
-        const std::vector<KeyEvent> expected{uDown(0xE9),       uUp(0xE9),       down(vk::returnKey), up(vk::returnKey),
-                                             uDown('b'),        uUp('b'),        down(vk::returnKey), up(vk::returnKey),
-                                             uDown(0xD83D),     uUp(0xD83D),     uDown(0xDE00),       uUp(0xDE00),
-                                             uDown('\r'),       uUp('\r')};
+        const std::vector<KeyEvent> expected{uDown(0xE9),   uUp(0xE9),   down(vk::returnKey), up(vk::returnKey),
+                                             uDown('b'),    uUp('b'),    down(vk::returnKey), up(vk::returnKey),
+                                             uDown(0xD83D), uUp(0xD83D), uDown(0xDE00),       uUp(0xDE00),
+                                             uDown('\r'),   uUp('\r')};
         QVERIFY(keys.batches[0] == expected);
     }
 

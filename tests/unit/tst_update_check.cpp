@@ -37,7 +37,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("found");
-        QTest::newRow("newer over https") << 200 << R"({"version":"0.17.0","url":"https://example.com/orvane.exe"})" << true;
+        QTest::newRow("newer over https")
+            << 200 << R"({"version":"0.17.0","url":"https://example.com/orvane.exe"})" << true;
         QTest::newRow("plain http") << 200 << R"({"version":"9.0","url":"http://example.com/orvane.exe"})" << false;
         QTest::newRow("not newer") << 200 << R"({"version":"0.16.1","url":"https://example.com/x"})" << false;
         QTest::newRow("404") << 404 << "<html>Not found</html>" << false;

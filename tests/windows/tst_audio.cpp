@@ -43,9 +43,9 @@ struct Capture {
 WIN_TEST(readyToneAndSilenceAsWavFiles) {
     const auto note = WindowsSoundOutput::wavFile(SoundSamples::note());
     CHECK_EQ(note.size(), size_t(3884));
-    const unsigned char header[44] = {'R', 'I', 'F', 'F', 0x24, 0x0F, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                      16,  0,   0,   0,   1,    0,    1, 0, 0x80, 0x3E, 0, 0, 0x00, 0x7D, 0, 0,
-                                      2,   0,   16,  0,   'd',  'a',  't', 'a', 0x00, 0x0F, 0, 0};
+    const unsigned char header[44] = {'R', 'I', 'F', 'F', 0x24, 0x0F, 0,   0,   'W', 'A',  'V',  'E',  'f', 'm',  't',
+                                      ' ', 16,  0,   0,   0,    1,    0,   1,   0,   0x80, 0x3E, 0,    0,   0x00, 0x7D,
+                                      0,   0,   2,   0,   16,   0,    'd', 'a', 't', 'a',  0x00, 0x0F, 0,   0};
     CHECK(std::memcmp(note.data(), header, 44) == 0);
     // First and last samples are 0; full amplitude (15 % of full scale) from 240 to 1679.
     CHECK_EQ(sampleAt(note, 0), std::int16_t(0));

@@ -51,7 +51,12 @@ struct Scenario {
     std::optional<bool> valueReadOnly;  // none: no Value pattern
     bool textPattern = false;
     int selectionLength = 1;
-    enum { none, boolTrue, boolFalse, object } caret = none;  // what IsReadOnly holds
+    enum {
+        none,
+        boolTrue,
+        boolFalse,
+        object
+    } caret = none;  // what IsReadOnly holds
     int failAt = 0;  // the n-th call (1-based) answers E_FAIL; 0: none does
 
     int calls = 0;
@@ -237,20 +242,64 @@ WIN_TEST(readsTheFieldsWithTheTimeoutsSet) {
         std::optional<bool> value, caret;
     };
     Row rows[] = {
-        {"writable edit", [] { Scenario s; s.valueReadOnly = false; return s; }(), 50004, false, std::nullopt},
+        {"writable edit",
+         [] {
+             Scenario s;
+             s.valueReadOnly = false;
+             return s;
+         }(),
+         50004, false, std::nullopt},
         {"rich editor, writable selection",
-         [] { Scenario s; s.controlType = 50030; s.textPattern = true; s.caret = Scenario::boolFalse; return s; }(),
+         [] {
+             Scenario s;
+             s.controlType = 50030;
+             s.textPattern = true;
+             s.caret = Scenario::boolFalse;
+             return s;
+         }(),
          50030, std::nullopt, false},
         {"read-only document",
-         [] { Scenario s; s.controlType = 50030; s.valueReadOnly = true; s.textPattern = true; s.caret = Scenario::boolTrue; return s; }(),
+         [] {
+             Scenario s;
+             s.controlType = 50030;
+             s.valueReadOnly = true;
+             s.textPattern = true;
+             s.caret = Scenario::boolTrue;
+             return s;
+         }(),
          50030, true, true},
-        {"button", [] { Scenario s; s.controlType = 50000; return s; }(), 50000, std::nullopt, std::nullopt},
-        {"empty selection", [] { Scenario s; s.textPattern = true; s.selectionLength = 0; s.caret = Scenario::boolTrue; return s; }(),
+        {"button",
+         [] {
+             Scenario s;
+             s.controlType = 50000;
+             return s;
+         }(),
+         50000, std::nullopt, std::nullopt},
+        {"empty selection",
+         [] {
+             Scenario s;
+             s.textPattern = true;
+             s.selectionLength = 0;
+             s.caret = Scenario::boolTrue;
+             return s;
+         }(),
          50004, std::nullopt, std::nullopt},
         {"mixed attribute (an object)",
-         [] { Scenario s; s.textPattern = true; s.caret = Scenario::object; return s; }(), 50004, std::nullopt, std::nullopt},
+         [] {
+             Scenario s;
+             s.textPattern = true;
+             s.caret = Scenario::object;
+             return s;
+         }(),
+         50004, std::nullopt, std::nullopt},
         {"attribute of no known type",
-         [] { Scenario s; s.textPattern = true; s.caret = Scenario::none; return s; }(), 50004, std::nullopt, std::nullopt},
+         [] {
+             Scenario s;
+             s.textPattern = true;
+             s.caret = Scenario::none;
+             return s;
+         }(),
+         50004, std::nullopt, std::nullopt},
     };
     for (auto& row : rows) {
         std::printf("    %s\n", row.name);

@@ -2,7 +2,8 @@
 // application in front), the theme read from the registry, the window mark, the arguments.
 #include "win32_window.h"
 
-#include "platform/windows/windows_settings_window.h"
+#include "platform/windows/windows_foreground_window.h"
+#include "platform/windows/windows_panel_window.h"
 #include "target_window.h"
 #include "win_test.h"
 
@@ -46,6 +47,21 @@ WIN_TEST(pillStyleNeverTakesTheFocus) {
     DestroyWindow(pill);
 }
 
+WIN_TEST(foregroundWindowIsTheTopLevelWindowInFront) {
+    wintest::Child first("editTarget", {L"first in front"});
+    wintest::Child second("editTarget", {L"second in front"});
+    HWND one = GetAncestor(wintest::findEdit(L"first in front"), GA_ROOT);
+    HWND two = GetAncestor(wintest::findEdit(L"second in front"), GA_ROOT);
+    CHECK(one != nullptr && two != nullptr);
+    WindowsForegroundWindow foreground;
+    for (HWND front : {one, two, one}) {
+        SetForegroundWindow(front);
+        CHECK(wintest::waitUntil([&] {
+            return foreground.current() == static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(front));
+        }));
+    }
+}
+
 WIN_TEST(themeFollowsTheAppModeValue) {
     HWND w = plainWindow(L"orvane");
     RegDeleteKeyValueW(HKEY_CURRENT_USER, personalize, L"AppsUseLightTheme");
@@ -70,7 +86,7 @@ WIN_TEST(themeFollowsTheAppModeValue) {
 }
 
 WIN_TEST(markedWindowIsTheSettingsWindow) {
-    WindowsSettingsWindow settings(L"", L"orvane");
+    WindowsPanelWindow settings(L"", L"orvane");
     HWND unmarked = plainWindow(L"orvane");
     CHECK(!settings.exists());  // a window titled "orvane" without the mark is someone else's
     HWND marked = plainWindow(L"orvane");
@@ -87,4 +103,15 @@ WIN_TEST(argumentsAreConvertedToUtf8) {
     CHECK_EQ(win32::argumentToUtf8(L"Zoë 😀", 6), std::string("Zoë 😀"));
     const wchar_t lone[] = {L'a', wchar_t(0xD800), L'b'};
     CHECK_EQ(win32::argumentToUtf8(lone, 3), std::string());
+}
+
+WIN_TEST(windowsCarryTheExecutablesIcon) {
+    // This program links the runner's resource script, so it carries the same icon.
+    CHECK(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(win32::appIconResource), IMAGE_ICON, 0, 0,
+                     LR_DEFAULTSIZE | LR_SHARED) != nullptr);
+    HWND w = plainWindow(L"orvane");
+    CHECK(win32::applyAppIcon(w));
+    CHECK(SendMessageW(w, WM_GETICON, ICON_BIG, 0) != 0);
+    CHECK(SendMessageW(w, WM_GETICON, ICON_SMALL, 0) != 0);
+    DestroyWindow(w);
 }

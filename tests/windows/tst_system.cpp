@@ -2,15 +2,16 @@
 // each across real processes where the behaviour is about other processes.
 #include <string>
 
+#include "handoff/instance_names.h"
 #include "platform/instance_lock.h"
 #include "platform/windows/wide_string.h"
 #include "platform/windows/windows_hotkey_service.h"
 #include "platform/windows/windows_idle_clock.h"
 #include "platform/windows/windows_instance_lock.h"
 #include "platform/windows/windows_key_sender.h"
+#include "platform/windows/windows_panel_window.h"
 #include "platform/windows/windows_process.h"
 #include "platform/windows/windows_secret_protector.h"
-#include "platform/windows/windows_settings_window.h"
 #include "win_test.h"
 
 using namespace orvane;
@@ -56,7 +57,7 @@ WIN_CHILD(holdHotkey) {
 
 WIN_CHILD(takeLock) { return WindowsInstanceLock().acquire(wintest::utf8(args.at(0))) ? 0 : 1; }
 
-WIN_CHILD(settingsWindow) {
+WIN_CHILD(panelWindow) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
         if (m == WM_DESTROY) PostQuitMessage(0);
@@ -126,12 +127,23 @@ WIN_TEST(instanceLockIsHeldAcrossProcessesUntilItsHolderEnds) {
     CHECK(lock.acquire(name));
     CHECK_EQ(wintest::Child("takeLock", {wintest::wide(name)}).wait(30000), 1L);
     // The other instance name is a lock of its own.
-    const std::string panel = InstanceLock::lockName("panel", "C:\\Users\\Zoë Dupont\\AppData\\Roaming\\orvane_desktop");
+    const std::string panel =
+        InstanceLock::lockName("panel", "C:\\Users\\Zoë Dupont\\AppData\\Roaming\\orvane_desktop");
     CHECK_EQ(wintest::Child("takeLock", {wintest::wide(panel)}).wait(30000), 0L);
     // ...which its holder released by ending.
     CHECK(lock.acquire(panel));
     // A second acquire in the holding process sees the lock taken too (183).
     CHECK(!lock.acquire(name));
+}
+
+WIN_TEST(lockNamesOfADataFolderOutsideTheAnsiCodePage) {
+    // "Ł" and "ő" are in no Western code page; "😀" is two UTF-16 units.
+    const std::filesystem::path folder(L"C:\\Users\\\u0141ukasz Zo\u0151\U0001F600\\AppData\\Roaming\\orvane_desktop");
+    CHECK_EQ(InstanceNames::pill(folder),
+             std::string("orvane_desktop_pill_C__Users__ukasz_Zo____AppData_Roaming_orvane_desktop"));
+    CHECK_EQ(InstanceNames::panel(folder),
+             std::string("orvane_desktop_panel_C__Users__ukasz_Zo____AppData_Roaming_orvane_desktop"));
+    CHECK(WindowsInstanceLock().acquire(InstanceNames::panel(folder)));
 }
 
 WIN_TEST(dpapiRoundTripAndForeignData) {
@@ -160,14 +172,14 @@ WIN_TEST(dpapiRoundTripAndForeignData) {
 }
 
 WIN_TEST(settingsWindowOfAnotherProcessIsRestoredAndClosed) {
-    WindowsSettingsWindow byClass(L"orvane_desktop", L"orvane");
-    WindowsSettingsWindow byTitle(L"", L"orvane");
-    WindowsSettingsWindow otherTitle(L"orvane_desktop", L"orvane dictation");
+    WindowsPanelWindow byClass(L"orvane_desktop", L"orvane");
+    WindowsPanelWindow byTitle(L"", L"orvane");
+    WindowsPanelWindow otherTitle(L"orvane_desktop", L"orvane dictation");
     CHECK(!byClass.exists());
     byClass.show();  // nothing happens when there is none
     byClass.close();
 
-    wintest::Child settings("settingsWindow");
+    wintest::Child settings("panelWindow");
     CHECK(wintest::waitUntil([&] { return byClass.exists(); }, 30000));
     HWND w = byClass.find();
     CHECK(byTitle.find() == w);  // same title and the runner's mark
@@ -184,12 +196,13 @@ WIN_TEST(settingsWindowOfAnotherProcessIsRestoredAndClosed) {
 
 WIN_TEST(processImageNames) {
     CHECK_EQ(WindowsProcess::ownImageName(), std::wstring(L"tst_system.exe"));
-    wintest::Child child("settingsWindow");
+    wintest::Child child("panelWindow");
     CHECK_EQ(WindowsProcess::imageName(child.pid()), std::wstring(L"tst_system.exe"));
     CHECK_EQ(WindowsProcess::imageName(GetCurrentProcessId()), std::wstring(L"tst_system.exe"));
     // A process that does not exist: no name, no error.
     CHECK_EQ(WindowsProcess::imageName(0xFFFFFFF0), std::wstring());
-    CHECK_EQ(WindowsProcess::fileNameOf(L"C:\\Program Files\\Mozilla Firefox\\FIREFOX.EXE"), std::wstring(L"firefox.exe"));
+    CHECK_EQ(WindowsProcess::fileNameOf(L"C:\\Program Files\\Mozilla Firefox\\FIREFOX.EXE"),
+             std::wstring(L"firefox.exe"));
 }
 
 WIN_TEST(idleTimeFollowsInput) {

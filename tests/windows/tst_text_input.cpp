@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/windows_clipboard.h"
 #include "platform/platform_error.h"
+#include "platform/windows/windows_clipboard.h"
 #include "platform/windows/windows_key_sender.h"
 #include "target_window.h"
 #include "win_test.h"
@@ -77,7 +77,8 @@ WIN_TEST(typesUnicodeAndLineBreaksIntoAnotherProcess) {
     WindowsKeySender keyboard;
     // Accents, a character outside the basic plane (two UTF-16 units) and a line break.
     keyboard.send(typed(L"Grüße, ça coûte 5 €\nzweite Zeile 😀 Ω"));
-    CHECK_EQ(target.text(L"Grüße, ça coûte 5 €\r\nzweite Zeile 😀 Ω"), std::wstring(L"Grüße, ça coûte 5 €\r\nzweite Zeile 😀 Ω"));
+    CHECK_EQ(target.text(L"Grüße, ça coûte 5 €\r\nzweite Zeile 😀 Ω"),
+             std::wstring(L"Grüße, ça coûte 5 €\r\nzweite Zeile 😀 Ω"));
 }
 
 WIN_TEST(pastesWithCtrlVAndRestoresTheClipboard) {

@@ -22,7 +22,7 @@ public:
     void fail(const std::string& error);
 
     std::vector<AudioInputDevice> devices{{"fake-default", "Fake microphone"}};
-    std::exception_ptr startError;  // start fails with it when set
+    std::exception_ptr startError;         // start fails with it when set
     std::vector<std::string> startedWith;  // device id of every start
     int stops = 0;
     bool recording = false;

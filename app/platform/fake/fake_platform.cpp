@@ -16,9 +16,10 @@ FakePlatform::FakePlatform()
     : keys(own<FakeKeySender>(platform.keys)),
       clipboard(own<FakeClipboard>(platform.clipboard)),
       focus(own<FakeFocusProbe>(platform.focus)),
+      foreground(own<FakeForegroundWindow>(platform.foreground)),
       hotkeys(own<FakeHotkeyService>(platform.hotkeys)),
       instanceLock(own<FakeInstanceLock>(platform.instanceLock)),
-      settingsWindow(own<FakeSettingsWindow>(platform.settingsWindow)),
+      panelWindow(own<FakePanelWindow>(platform.panelWindow)),
       idle(own<FakeIdleClock>(platform.idle)),
       sound(own<FakeSoundOutput>(platform.sound)),
       recorder(own<FakeAudioRecorder>(platform.recorder)) {}

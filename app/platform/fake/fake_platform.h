@@ -3,11 +3,12 @@
 #include "platform/fake/fake_audio_recorder.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_focus_probe.h"
+#include "platform/fake/fake_foreground_window.h"
 #include "platform/fake/fake_hotkey_service.h"
 #include "platform/fake/fake_idle_clock.h"
 #include "platform/fake/fake_instance_lock.h"
 #include "platform/fake/fake_key_sender.h"
-#include "platform/fake/fake_settings_window.h"
+#include "platform/fake/fake_panel_window.h"
 #include "platform/fake/fake_sound_output.h"
 #include "platform/platform.h"
 
@@ -20,9 +21,10 @@ struct FakePlatform {
     FakeKeySender* keys;
     FakeClipboard* clipboard;
     FakeFocusProbe* focus;
+    FakeForegroundWindow* foreground;
     FakeHotkeyService* hotkeys;
     FakeInstanceLock* instanceLock;
-    FakeSettingsWindow* settingsWindow;
+    FakePanelWindow* panelWindow;
     FakeIdleClock* idle;
     FakeSoundOutput* sound;
     FakeAudioRecorder* recorder;

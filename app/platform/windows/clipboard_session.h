@@ -8,7 +8,8 @@ namespace orvane {
 // which is what makes a clipboard "busy"; `isOpen()` tells, and `error()` keeps the code.
 class ClipboardSession {
 public:
-    explicit ClipboardSession(HWND owner) : m_open(OpenClipboard(owner) != FALSE), m_error(m_open ? 0 : GetLastError()) {}
+    explicit ClipboardSession(HWND owner)
+        : m_open(OpenClipboard(owner) != FALSE), m_error(m_open ? 0 : GetLastError()) {}
     ClipboardSession(const ClipboardSession&) = delete;
     ClipboardSession& operator=(const ClipboardSession&) = delete;
     ~ClipboardSession() {

@@ -21,7 +21,8 @@ void registerClassOnce() {
 
 MessageWindow::MessageWindow(Handler handler) : m_handler(std::move(handler)) {
     registerClassOnce();
-    m_hwnd = CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+    m_hwnd =
+        CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!m_hwnd) WindowsError::throwLast("CreateWindowExW");
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageWindow::procedure));

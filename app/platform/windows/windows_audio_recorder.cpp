@@ -32,8 +32,8 @@ std::wstring endpointId(UINT device) {
         size < sizeof(wchar_t) || size > 4096)
         return {};
     std::wstring id(size / sizeof(wchar_t), L'\0');
-    if (waveInMessage(deviceHandle(device), queryFunctionInstanceId, reinterpret_cast<DWORD_PTR>(id.data()), DWORD_PTR(id.size() * sizeof(wchar_t))) !=
-        MMSYSERR_NOERROR)
+    if (waveInMessage(deviceHandle(device), queryFunctionInstanceId, reinterpret_cast<DWORD_PTR>(id.data()),
+                      DWORD_PTR(id.size() * sizeof(wchar_t))) != MMSYSERR_NOERROR)
         return {};
     id.resize(wcsnlen(id.c_str(), id.size()));
     return id;
@@ -67,7 +67,9 @@ struct WindowsAudioRecorder::Buffer {
 };
 
 WindowsAudioRecorder::WindowsAudioRecorder()
-    : m_window([this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) { return onMessage(message, wParam, lParam); }) {}
+    : m_window([this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+          return onMessage(message, wParam, lParam);
+      }) {}
 
 WindowsAudioRecorder::~WindowsAudioRecorder() {
     // Nothing is delivered from a recorder being destroyed.
@@ -173,7 +175,8 @@ void WindowsAudioRecorder::deliver(WAVEHDR& header) {
     // Whole samples only.
     const DWORD n = header.dwBytesRecorded & ~DWORD(1);
     header.dwBytesRecorded = 0;
-    if (n > 0 && m_onChunk) m_onChunk(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(header.lpData), n));
+    if (n > 0 && m_onChunk)
+        m_onChunk(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(header.lpData), n));
 }
 
 bool WindowsAudioRecorder::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,7 +12,8 @@ namespace orvane {
 namespace {
 
 [[noreturn]] void fail(const char* call) {
-    throw PlatformError(std::string("clipboard: ") + call + " failed with Windows error " + std::to_string(GetLastError()));
+    throw PlatformError(std::string("clipboard: ") + call + " failed with Windows error " +
+                        std::to_string(GetLastError()));
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ std::optional<RawFocus> WindowsFocusProbe::read() {
         // Created on first use and kept; a failed creation is tried again at the next read.
         ComPtr<uia::IUIAutomation2> automation = m_factory();
         if (!automation) return std::nullopt;
-        if (FAILED(automation->put_ConnectionTimeout(timeoutMs)) || FAILED(automation->put_TransactionTimeout(timeoutMs)))
+        if (FAILED(automation->put_ConnectionTimeout(timeoutMs)) ||
+            FAILED(automation->put_TransactionTimeout(timeoutMs)))
             return std::nullopt;
         m_automation = std::move(automation);
     }

@@ -5,11 +5,12 @@
 #include "platform/windows/windows_audio_recorder.h"
 #include "platform/windows/windows_clipboard.h"
 #include "platform/windows/windows_focus_probe.h"
+#include "platform/windows/windows_foreground_window.h"
 #include "platform/windows/windows_hotkey_service.h"
 #include "platform/windows/windows_idle_clock.h"
 #include "platform/windows/windows_instance_lock.h"
 #include "platform/windows/windows_key_sender.h"
-#include "platform/windows/windows_settings_window.h"
+#include "platform/windows/windows_panel_window.h"
 #include "platform/windows/windows_sound_output.h"
 
 namespace orvane {
@@ -26,11 +27,12 @@ Platform createPlatform() {
     p.keys = std::make_unique<WindowsKeySender>();
     p.clipboard = std::make_unique<WindowsClipboard>();
     p.focus = std::make_unique<WindowsFocusProbe>();
+    p.foreground = std::make_unique<WindowsForegroundWindow>();
     p.hotkeys = std::make_unique<FilteredHotkeyService>();
     p.instanceLock = std::make_unique<WindowsInstanceLock>();
     // Qt names its window classes itself: the settings window is told by its exact title
     // and the window property with which the runner marks its windows.
-    p.settingsWindow = std::make_unique<WindowsSettingsWindow>(L"", L"orvane");
+    p.panelWindow = std::make_unique<WindowsPanelWindow>(L"", L"orvane");
     p.idle = std::make_unique<WindowsIdleClock>();
     p.sound = std::make_unique<WindowsSoundOutput>();
     p.recorder = std::make_unique<WindowsAudioRecorder>();

@@ -29,7 +29,9 @@ std::string transform(const std::string& input, bool unprotect) {
 
 std::string WindowsSecretProtector::protect(const std::string& secret) { return transform(secret, false); }
 
-std::string WindowsSecretProtector::unprotect(const std::string& protectedBytes) { return transform(protectedBytes, true); }
+std::string WindowsSecretProtector::unprotect(const std::string& protectedBytes) {
+    return transform(protectedBytes, true);
+}
 
 std::unique_ptr<SecretProtector> makeSecretProtector() { return std::make_unique<WindowsSecretProtector>(); }
 

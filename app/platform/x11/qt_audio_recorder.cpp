@@ -23,14 +23,17 @@ std::vector<AudioInputDevice> QtAudioRecorder::inputDevices() {
     const QAudioDevice preferred = QMediaDevices::defaultAudioInput();
     for (const QAudioDevice& d : QMediaDevices::audioInputs()) {
         AudioInputDevice entry{d.id().toStdString(), d.description().toStdString()};
-        if (d == preferred) devices.insert(devices.begin(), entry);
-        else devices.push_back(entry);
+        if (d == preferred)
+            devices.insert(devices.begin(), entry);
+        else
+            devices.push_back(entry);
     }
     return devices;
 }
 
 Future<void> QtAudioRecorder::start(const std::string& deviceId, ChunkHandler onChunk, EndHandler onEnd) {
-    if (m_source) return Future<void>::failed(std::make_exception_ptr(PlatformError("the microphone is already recording")));
+    if (m_source)
+        return Future<void>::failed(std::make_exception_ptr(PlatformError("the microphone is already recording")));
     QAudioDevice device = QMediaDevices::defaultAudioInput();
     for (const QAudioDevice& d : QMediaDevices::audioInputs())
         if (!deviceId.empty() && d.id().toStdString() == deviceId) device = d;
@@ -81,7 +84,8 @@ void QtAudioRecorder::drain() {
         bytes.chop(1);
     }
     if (!bytes.isEmpty() && m_onChunk)
-        m_onChunk(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()), size_t(bytes.size())));
+        m_onChunk(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                size_t(bytes.size())));
 }
 
 void QtAudioRecorder::end(const std::string& error) {

@@ -31,7 +31,7 @@ private:
 
     std::unique_ptr<QAudioSource> m_source;
     QIODevice* m_stream = nullptr;  // owned by m_source
-    QByteArray m_odd;  // a byte of a sample split between two reads
+    QByteArray m_odd;               // a byte of a sample split between two reads
     ChunkHandler m_onChunk;
     EndHandler m_onEnd;
 };

@@ -21,7 +21,14 @@ const SecretSchema* schema() {
         "org.orvane.desktop.ProtectionKey",
         SECRET_SCHEMA_NONE,
         {{"purpose", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr};
     return &s;
 }
 
@@ -95,8 +102,8 @@ std::string SecretServiceProtector::key(bool create) {
 
     // Searched without unlocking: a locked keyring must fail here, not wait for a prompt.
     auto attrs = attributes();
-    std::unique_ptr<GList, ItemListFree> items(secret_service_search_sync(
-        service.get(), schema(), attrs.get(), SECRET_SEARCH_LOAD_SECRETS, nullptr, &error));
+    std::unique_ptr<GList, ItemListFree> items(
+        secret_service_search_sync(service.get(), schema(), attrs.get(), SECRET_SEARCH_LOAD_SECRETS, nullptr, &error));
     if (error) fail("search failed", error);
     for (GList* l = items.get(); l; l = l->next) {
         auto* item = static_cast<SecretItem*>(l->data);

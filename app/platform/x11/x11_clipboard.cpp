@@ -142,8 +142,8 @@ struct X11Clipboard::Stamp : QAbstractNativeEventFilter {
     // Whether this process owns the clipboard now; true when it cannot be told.
     bool ownsClipboard() const {
         if (window == XCB_NONE) return true;
-        const auto reply = owned(
-            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr));
+        const auto reply =
+            owned(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr));
         // Windows of one client share the id bits outside its mask.
         return reply && reply->owner != XCB_NONE && (reply->owner & ~idMask) == (window & ~idMask);
     }

@@ -52,8 +52,8 @@ long X11Display::cardinalProperty(unsigned long window, const char* name, long f
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long value = fallback;
-    if (XGetWindowProperty(m_display, window, atom(name), 0, 1, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(m_display, window, atom(name), 0, 1, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
         data && format == 32 && count == 1)
         value = *reinterpret_cast<long*>(data);
     if (data) XFree(data);

@@ -65,7 +65,9 @@ bool X11HotkeyService::grab(unsigned keycode, unsigned xModifiers) {
                                     static_cast<xcb_keycode_t>(keycode), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         if (error) {
             free(error);  // BadAccess: another client holds this combination
-            for (unsigned l : done) xcb_ungrab_key(c, static_cast<xcb_keycode_t>(keycode), root, static_cast<std::uint16_t>(xModifiers | l));
+            for (unsigned l : done)
+                xcb_ungrab_key(c, static_cast<xcb_keycode_t>(keycode), root,
+                               static_cast<std::uint16_t>(xModifiers | l));
             xcb_flush(c);
             return false;
         }
@@ -127,7 +129,8 @@ void X11HotkeyService::dispatch() {
         XEvent event;
         XNextEvent(d, &event);
         if (event.type != KeyPress) continue;
-        const unsigned state = event.xkey.state & ~(Mod2Mask | LockMask) & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
+        const unsigned state =
+            event.xkey.state & ~(Mod2Mask | LockMask) & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
         for (const Grab& g : m_grabs) {
             if (g.keycode == event.xkey.keycode && g.modifiers == state) {
                 auto handler = g.onPress;  // the handler may unregister everything

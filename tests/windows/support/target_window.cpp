@@ -14,11 +14,8 @@ LRESULT CALLBACK targetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         if (g_edit) SetFocus(g_edit);
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -32,8 +29,8 @@ int runEditTarget(const std::wstring& title, DWORD lifetimeMs) {
     RegisterClassW(&wc);
     HWND top = CreateWindowExW(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 50, 50, 500, 300, nullptr,
                                nullptr, wc.hInstance, nullptr);
-    g_edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
-                             0, 0, 480, 260, top, nullptr, wc.hInstance, nullptr);
+    g_edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 0,
+                             0, 480, 260, top, nullptr, wc.hInstance, nullptr);
     ShowWindow(top, SW_SHOWNORMAL);
     SetForegroundWindow(top);
     SetFocus(g_edit);

@@ -69,39 +69,39 @@ HWND waitForWindow(const wchar_t* cls, const wchar_t* title, DWORD ms = 30000);
 
 }  // namespace wintest
 
-#define WIN_TEST(name)                                                          \
-    static void name();                                                         \
+#define WIN_TEST(name)                                                                \
+    static void name();                                                               \
     static const bool name##_registered = (wintest::registerCase(#name, name), true); \
     static void name()
 
-#define WIN_CHILD(role)                                                                   \
-    static int child_##role(const std::vector<std::wstring>& args);                      \
+#define WIN_CHILD(role)                                                                                \
+    static int child_##role(const std::vector<std::wstring>& args);                                    \
     static const bool child_##role##_registered = (wintest::registerChild(#role, child_##role), true); \
     static int child_##role([[maybe_unused]] const std::vector<std::wstring>& args)
 
-#define CHECK(cond)                                                  \
-    do {                                                             \
+#define CHECK(cond)                                                         \
+    do {                                                                    \
         if (!(cond)) wintest::fail(__FILE__, __LINE__, "CHECK(" #cond ")"); \
     } while (0)
 
-#define CHECK_EQ(actual, expected)                                                                    \
-    do {                                                                                              \
-        const auto& a_ = (actual);                                                                    \
-        const auto& e_ = (expected);                                                                  \
-        if (!(a_ == e_))                                                                              \
-            wintest::fail(__FILE__, __LINE__,                                                         \
+#define CHECK_EQ(actual, expected)                                                                             \
+    do {                                                                                                       \
+        const auto& a_ = (actual);                                                                             \
+        const auto& e_ = (expected);                                                                           \
+        if (!(a_ == e_))                                                                                       \
+            wintest::fail(__FILE__, __LINE__,                                                                  \
                           std::string(#actual " == " #expected ": got ") + wintest::show(a_) + ", expected " + \
-                              wintest::show(e_));                                                     \
+                              wintest::show(e_));                                                              \
     } while (0)
 
 // Checks that `expr` throws `Type`; the exception is bound to `e` inside `then` for more checks.
-#define CHECK_THROWS(expr, Type)                                                                   \
-    do {                                                                                           \
-        bool thrown_ = false;                                                                      \
-        try {                                                                                      \
-            (void)(expr);                                                                          \
-        } catch (const Type&) {                                                                    \
-            thrown_ = true;                                                                        \
-        }                                                                                          \
-        if (!thrown_) wintest::fail(__FILE__, __LINE__, "expected " #Type " from " #expr);          \
+#define CHECK_THROWS(expr, Type)                                                           \
+    do {                                                                                   \
+        bool thrown_ = false;                                                              \
+        try {                                                                              \
+            (void)(expr);                                                                  \
+        } catch (const Type&) {                                                            \
+            thrown_ = true;                                                                \
+        }                                                                                  \
+        if (!thrown_) wintest::fail(__FILE__, __LINE__, "expected " #Type " from " #expr); \
     } while (0)

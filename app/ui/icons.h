@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+
+namespace orvane {
+
+// The pill's icons, drawn as vector paths so that they stay sharp at every scaling.
+class Icons {
+public:
+    enum class Icon {
+        close,
+        check,
+        checkCircle,
+        clipboard,
+        warning,
+        refresh
+    };
+
+    // Draws `icon` in `colour`, fitted into the square centred in `box`.
+    static void draw(QPainter& painter, Icon icon, const QRectF& box, const QColor& colour);
+};
+
+}  // namespace orvane

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# scripts/run-local (make run) against the built program on a machine without a display:
+# a run that cannot have its port or its data folder stops at once with its reason, a stopped
+# run leaves nothing behind, and the next run finds the same settings, account and session.
+#
+#   tests/integration/run_local.sh BUILD_DIR
+set -uo pipefail
+src=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+groups=()
+cleanup() {
+  local g
+  for g in "${groups[@]}"; do kill -TERM -- "-$g" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+unset DISPLAY APPDATA
+export ORVANE_RUN_HOME="$work/home" ORVANE_LOCALCLOUD_PORT
+ORVANE_LOCALCLOUD_PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+url="http://127.0.0.1:$ORVANE_LOCALCLOUD_PORT"
+data="$work/home/.local/share/orvane_desktop"
+run_local=("$src/scripts/run-local" "$build")
+
+passed=0 failed=0
+check() {  # check DESCRIPTION COMMAND...
+  if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; fi
+}
+wait_for() {  # wait_for SECONDS COMMAND...
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do [ $SECONDS -lt $end ] || return 1; sleep 0.2; done
+}
+contains() { grep -qF -- "$2" "$1"; }
+none_runs() { ! pgrep -f "$1" >/dev/null; }
+
+# A run in the background, as from a terminal: in a process group of its own, which Ctrl+C
+# reaches as a whole, and with SIGINT not ignored (as it is for a job started with &).
+start_run() {  # start_run LOG
+  python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.setsid(); os.execvp(sys.argv[1], sys.argv[1:])' \
+    "${run_local[@]}" >"$1" 2>&1 </dev/null &
+  groups+=($!)
+  run_pid=$!
+}
+stop_run() {  # Ctrl+C as in a terminal; true when the run ended within 20 s
+  kill -INT -- "-$run_pid" 2>/dev/null
+  wait_for 20 bash -c "! kill -0 $run_pid 2>/dev/null"
+}
+# A run that must refuse to start: it ends within 10 s with status 1 and says why.
+refused() {  # refused REASON [VAR=VALUE...]
+  local reason=$1 out="$work/refused.log" status
+  shift
+  timeout 10 env "$@" "${run_local[@]}" >"$out" 2>&1 </dev/null
+  status=$?
+  [ $status = 1 ] && contains "$out" "$reason" || { echo "status $status:"; cat "$out"; return 1; }
+}
+identity_requests() {
+  curl -sf "$url/__control/requests?path=/identitytoolkit" | python3 -c 'import json, sys; print(len(json.load(sys.stdin)))'
+}
+# The statuses of the answers received so far, once the pill has called its backend: the
+# local user is signed in (or not) before that call.
+backend_answers() {
+  curl -sf "$url/__control/requests" | python3 -c '
+import json, sys
+records = [r for r in json.load(sys.stdin) if not r["path"].startswith("/__control")]
+if any(not r["path"].startswith(("/identitytoolkit", "/securetoken")) and r["status"] for r in records):
+    print(" ".join(str(r["status"]) for r in records if r["status"]))'
+}
+backend_called() { [ -n "$(backend_answers)" ]; }
+
+# A port held by another program.
+python3 -m http.server --bind 127.0.0.1 "$ORVANE_LOCALCLOUD_PORT" >/dev/null 2>&1 &
+squatter=$!
+wait_for 10 curl -s -o /dev/null "$url/"
+check "a port taken by another program stops the run" refused "taken by another program"
+kill $squatter; wait $squatter 2>/dev/null
+
+# First run: the pill signs the local user in and saves its session.
+start_run "$work/run1.log"
+check "the first run prints its banner" wait_for 30 contains "$work/run1.log" "Stop: Ctrl+C"
+check "the pill signs the local user in" wait_for 60 test -s "$data/session.json"
+for line in "dictate ctrl+space" "account:   local@orvane.test, password orvane-local" "export DISPLAY=:" \
+            "paplay -d mic_in" "$url/__control/script"; do
+  check "the banner tells: $line" contains "$work/run1.log" "$line"
+done
+desk=$(sed -n 's/.*PULSE_SERVER=unix:\(.*\)\/run\/pulse\/native.*/\1/p' "$work/run1.log" | head -1)
+check "the banner names the desktop's sockets" test -d "$desk"
+
+check "a second run on the same data folder is refused" refused "another run is already using $data"
+check "a second run on another data folder is refused" refused "a stand-in cloud already listens" \
+  ORVANE_RUN_HOME="$work/other"
+
+# A setting changed between runs (as the settings window would write it).
+python3 - "$data/config.json" <<'PY'
+import json, sys
+with open(sys.argv[1]) as f: c = json.load(f)
+c["hotkey"] = "ctrl+alt+d"
+with open(sys.argv[1], "w") as f: json.dump(c, f, indent=2)
+PY
+
+check "Ctrl+C ends the run" stop_run
+check "the desktop's temporary folder is removed" test ! -e "$desk"
+check "no process of the desktop is left" none_runs "$desk"
+check "the stand-in's port is free" bash -c "! (exec 3<>/dev/tcp/127.0.0.1/$ORVANE_LOCALCLOUD_PORT) 2>/dev/null"
+
+# Second run: same settings, same account, and the saved session is used as it is.
+start_run "$work/run2.log"
+check "the second run prints its banner" wait_for 30 contains "$work/run2.log" "Stop: Ctrl+C"
+check "the changed shortcut is kept" contains "$work/run2.log" "dictate ctrl+alt+d"
+check "the pill calls its backend" wait_for 60 backend_called
+check "the stand-in still knows the account" test "$(backend_answers | tr ' ' '\n' | sort -u)" = 200
+check "the saved session is used (no new sign-in)" test "$(identity_requests)" = 0
+check "Ctrl+C ends the second run" stop_run
+
+if [ $failed != 0 ]; then
+  for f in "$work"/run*.log; do echo "== $f"; cat "$f"; done
+fi
+echo "$passed passed, $failed failed"
+[ $failed = 0 ]

@@ -55,6 +55,14 @@ public:
     // --- Tray menu (its "Quit" item is pillQuit) ---
     virtual QString traySettings() const = 0;
 
+    // --- The settings process's shell ---
+    // The version line; `environment` is the name of a non-production environment.
+    virtual QString versionLine(const QString& version) const = 0;
+    virtual QString versionLineOf(const QString& version, const QString& environment) const = 0;
+    // The back button of a page opened from the settings view.
+    virtual QString backToSettings() const = 0;
+    virtual QString cancel() const = 0;
+
     // --- Correction window title ---
     virtual QString correctionWindowTitle() const = 0;
 

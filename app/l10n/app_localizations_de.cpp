@@ -47,6 +47,12 @@ public:
         return u"die Tastenkombination "_s + hotkeyLabel + u" wird bereits von einem anderen Programm verwendet"_s;
     }
     QString traySettings() const override { return u"Einstellungen"_s; }
+    QString versionLine(const QString& version) const override { return u"Version %1"_s.arg(version); }
+    QString versionLineOf(const QString& version, const QString& environment) const override {
+        return u"Version %1 · Umgebung %2"_s.arg(version, environment);
+    }
+    QString backToSettings() const override { return u"Einstellungen"_s; }
+    QString cancel() const override { return u"Abbrechen"_s; }
     QString correctionWindowTitle() const override { return u"orvane – Korrektur"_s; }
     QString keySpace() const override { return u"Leertaste"_s; }
     QString keyCtrl() const override { return u"Strg"_s; }

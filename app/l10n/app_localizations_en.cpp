@@ -47,6 +47,12 @@ public:
         return u"the shortcut "_s + hotkeyLabel + u" is already used by another program"_s;
     }
     QString traySettings() const override { return u"Settings"_s; }
+    QString versionLine(const QString& version) const override { return u"Version %1"_s.arg(version); }
+    QString versionLineOf(const QString& version, const QString& environment) const override {
+        return u"Version %1 · %2 environment"_s.arg(version, environment);
+    }
+    QString backToSettings() const override { return u"Settings"_s; }
+    QString cancel() const override { return u"Cancel"_s; }
     QString correctionWindowTitle() const override { return u"orvane – correction"_s; }
     QString keySpace() const override { return u"Space"_s; }
     QString keyCtrl() const override { return u"Ctrl"_s; }

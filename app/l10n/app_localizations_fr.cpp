@@ -47,6 +47,12 @@ public:
         return u"le raccourci "_s + hotkeyLabel + u" est déjà utilisé par un autre programme"_s;
     }
     QString traySettings() const override { return u"Réglages"_s; }
+    QString versionLine(const QString& version) const override { return u"Version %1"_s.arg(version); }
+    QString versionLineOf(const QString& version, const QString& environment) const override {
+        return u"Version %1 · environnement %2"_s.arg(version, environment);
+    }
+    QString backToSettings() const override { return u"Réglages"_s; }
+    QString cancel() const override { return u"Annuler"_s; }
     QString correctionWindowTitle() const override { return u"orvane – correction"_s; }
     QString keySpace() const override { return u"Espace"_s; }
     QString keyCtrl() const override { return u"Ctrl"_s; }

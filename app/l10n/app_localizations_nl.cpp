@@ -47,6 +47,12 @@ public:
         return u"de sneltoets "_s + hotkeyLabel + u" wordt al door een ander programma gebruikt"_s;
     }
     QString traySettings() const override { return u"Instellingen"_s; }
+    QString versionLine(const QString& version) const override { return u"Versie %1"_s.arg(version); }
+    QString versionLineOf(const QString& version, const QString& environment) const override {
+        return u"Versie %1 · %2-omgeving"_s.arg(version, environment);
+    }
+    QString backToSettings() const override { return u"Instellingen"_s; }
+    QString cancel() const override { return u"Annuleren"_s; }
     QString correctionWindowTitle() const override { return u"orvane – verbetering"_s; }
     QString keySpace() const override { return u"Spatie"_s; }
     QString keyCtrl() const override { return u"Ctrl"_s; }

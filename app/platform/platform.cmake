@@ -11,7 +11,7 @@ set(X11_SOURCES
   x11/x11_clipboard.cpp x11/x11_clipboard.h x11/x11_display.cpp x11/x11_display.h
   x11/x11_hotkey_service.cpp x11/x11_hotkey_service.h x11/x11_idle_clock.cpp x11/x11_idle_clock.h
   x11/x11_key_sender.cpp x11/x11_key_sender.h x11/x11_panel_window.cpp x11/x11_panel_window.h
-  x11/x11_platform.cpp)
+  x11/x11_platform.cpp x11/xdg_web_browser.cpp x11/xdg_web_browser.h)
 
 if(WIN32)
   add_library(orvane_platform STATIC)
@@ -37,5 +37,6 @@ orvane_library(orvane_fake_platform ROOT ${CMAKE_CURRENT_LIST_DIR}
     fake/fake_focus_probe.h fake/fake_foreground_window.h fake/fake_hotkey_service.cpp fake/fake_hotkey_service.h
     fake/fake_idle_clock.h fake/fake_instance_lock.h fake/fake_key_sender.cpp fake/fake_key_sender.h
     fake/fake_panel_window.h fake/fake_platform.cpp fake/fake_platform.h
-    fake/fake_secret_protector.cpp fake/fake_secret_protector.h fake/fake_sound_output.h)
+    fake/fake_secret_protector.cpp fake/fake_secret_protector.h fake/fake_sound_output.h
+    fake/fake_web_browser.h)
 target_link_libraries(orvane_fake_platform PUBLIC orvane_base)

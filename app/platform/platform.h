@@ -12,6 +12,7 @@
 #include "platform/key_sender.h"
 #include "platform/panel_window.h"
 #include "platform/sound_output.h"
+#include "platform/web_browser.h"
 
 namespace orvane {
 
@@ -27,6 +28,7 @@ struct Platform {
     std::unique_ptr<IdleClock> idle;
     std::unique_ptr<SoundOutput> sound;
     std::unique_ptr<AudioRecorder> recorder;
+    std::unique_ptr<WebBrowser> browser;
 };
 
 // Creates the implementation of the platform this program was built for. Never fails:

@@ -95,6 +95,24 @@ void drawRefresh(QPainter& p, const QColor& c) {
     p.drawPath(head);
 }
 
+void drawChevron(QPainter& p, const QColor& c, bool right) {
+    p.setPen(strokePen(c, 2.4));
+    p.setBrush(Qt::NoBrush);
+    const double near = right ? 9.0 : 15.0, far = right ? 15.5 : 8.5;
+    const QPointF points[] = {{near, 5.5}, {far, 12.0}, {near, 18.5}};
+    p.drawPolyline(points, 3);
+}
+
+// Two small chevrons, up over down: the row opens a choice.
+void drawUpDown(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c, 2.2));
+    p.setBrush(Qt::NoBrush);
+    const QPointF up[] = {{7.5, 9.5}, {12.0, 5.0}, {16.5, 9.5}};
+    const QPointF down[] = {{7.5, 14.5}, {12.0, 19.0}, {16.5, 14.5}};
+    p.drawPolyline(up, 3);
+    p.drawPolyline(down, 3);
+}
+
 }  // namespace
 
 void Icons::draw(QPainter& painter, Icon icon, const QRectF& box, const QColor& colour) {
@@ -110,6 +128,9 @@ void Icons::draw(QPainter& painter, Icon icon, const QRectF& box, const QColor& 
     case Icon::clipboard: drawClipboard(painter, colour); break;
     case Icon::warning: drawWarning(painter, colour); break;
     case Icon::refresh: drawRefresh(painter, colour); break;
+    case Icon::chevronLeft: drawChevron(painter, colour, false); break;
+    case Icon::chevronRight: drawChevron(painter, colour, true); break;
+    case Icon::upDown: drawUpDown(painter, colour); break;
     }
     painter.restore();
 }

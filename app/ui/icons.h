@@ -7,7 +7,7 @@ class QPainter;
 
 namespace orvane {
 
-// The pill's icons, drawn as vector paths so that they stay sharp at every scaling.
+// The icons of both processes, drawn as vector paths so that they stay sharp at every scaling.
 class Icons {
 public:
     enum class Icon {
@@ -16,7 +16,10 @@ public:
         checkCircle,
         clipboard,
         warning,
-        refresh
+        refresh,
+        chevronLeft,
+        chevronRight,
+        upDown
     };
 
     // Draws `icon` in `colour`, fitted into the square centred in `box`.

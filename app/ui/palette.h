@@ -12,6 +12,13 @@ inline const QColor red{198, 40, 40};
 inline const QColor grey{117, 117, 117};
 inline const QColor background{241, 243, 242};
 inline const QColor border{18, 51, 91, 70};
+// The settings process: cards on light grey, thin separators, grey secondary text.
+inline const QColor card{255, 255, 255};
+inline const QColor windowGrey{242, 242, 247};
+inline const QColor separator{60, 60, 67, 74};
+inline const QColor secondaryText{138, 138, 142};
+inline const QColor chevron{196, 196, 199};
+inline const QColor link{0, 102, 204};
 // Bars while the microphone is still opening: black at 26 % opacity.
 inline const QColor idleBar{0, 0, 0, 66};
 
@@ -19,10 +26,14 @@ inline const QColor idleBar{0, 0, 0, 66};
 inline constexpr int tapSize = 26;
 inline constexpr int iconSize = 16;
 
-inline QFont labelFont() {
-    QFont font;
-    font.setPixelSize(12);
-    return font;
+// The system font at `pixelSize` logical pixels.
+inline QFont font(int pixelSize, bool bold = false) {
+    QFont f;
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
 }
+
+inline QFont labelFont() { return font(12); }
 
 }  // namespace orvane::palette

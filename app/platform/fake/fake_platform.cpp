@@ -22,6 +22,7 @@ FakePlatform::FakePlatform()
       panelWindow(own<FakePanelWindow>(platform.panelWindow)),
       idle(own<FakeIdleClock>(platform.idle)),
       sound(own<FakeSoundOutput>(platform.sound)),
-      recorder(own<FakeAudioRecorder>(platform.recorder)) {}
+      recorder(own<FakeAudioRecorder>(platform.recorder)),
+      browser(own<FakeWebBrowser>(platform.browser)) {}
 
 }  // namespace orvane

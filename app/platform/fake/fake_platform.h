@@ -10,6 +10,7 @@
 #include "platform/fake/fake_key_sender.h"
 #include "platform/fake/fake_panel_window.h"
 #include "platform/fake/fake_sound_output.h"
+#include "platform/fake/fake_web_browser.h"
 #include "platform/platform.h"
 
 namespace orvane {
@@ -28,6 +29,7 @@ struct FakePlatform {
     FakeIdleClock* idle;
     FakeSoundOutput* sound;
     FakeAudioRecorder* recorder;
+    FakeWebBrowser* browser;
 
     FakePlatform();
 };

@@ -12,6 +12,7 @@
 #include "platform/windows/windows_key_sender.h"
 #include "platform/windows/windows_panel_window.h"
 #include "platform/windows/windows_sound_output.h"
+#include "platform/windows/windows_web_browser.h"
 
 namespace orvane {
 namespace {
@@ -36,6 +37,7 @@ Platform createPlatform() {
     p.idle = std::make_unique<WindowsIdleClock>();
     p.sound = std::make_unique<WindowsSoundOutput>();
     p.recorder = std::make_unique<WindowsAudioRecorder>();
+    p.browser = std::make_unique<WindowsWebBrowser>();
     return p;
 }
 

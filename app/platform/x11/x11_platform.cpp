@@ -9,6 +9,7 @@
 #include "platform/x11/x11_idle_clock.h"
 #include "platform/x11/x11_key_sender.h"
 #include "platform/x11/x11_panel_window.h"
+#include "platform/x11/xdg_web_browser.h"
 
 namespace orvane {
 
@@ -21,6 +22,7 @@ Platform createPlatform() {
     p.hotkeys = std::make_unique<X11HotkeyService>();
     p.instanceLock = std::make_unique<FlockInstanceLock>();
     p.panelWindow = std::make_unique<X11PanelWindow>();
+    p.browser = std::make_unique<XdgWebBrowser>();
     p.idle = std::make_unique<X11IdleClock>();
     p.sound = std::make_unique<QtSoundOutput>();
     p.recorder = std::make_unique<QtAudioRecorder>();

@@ -1,0 +1,16 @@
+#include "panel/shell/footer.h"
+
+#include "ui/palette.h"
+
+namespace orvane {
+
+Footer::Footer(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setFont(palette::font(12));
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, palette::secondaryText);
+    setPalette(colours);
+    setContentsMargins(16, 6, 16, 0);
+    setWordWrap(true);
+}
+
+}  // namespace orvane

@@ -1,0 +1,86 @@
+#include "panel/shell/page.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "ui/icons.h"
+#include "ui/palette.h"
+
+namespace orvane {
+
+namespace {
+
+// The back button: a left chevron and the name of the screen below.
+class BackButton : public QAbstractButton {
+public:
+    BackButton(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+        setText(label);
+        setAccessibleName(label);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(Page::backAreaWidth(label), 40);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = isDown() ? palette::link.darker(130) : palette::link;
+        Icons::draw(p, Icons::Icon::chevronLeft, QRectF(4, height() / 2.0 - 10, 20, 20), colour);
+        p.setFont(palette::font(16));
+        p.setPen(colour);
+        const QRect label = rect().adjusted(26, 0, 0, 0);
+        p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
+    }
+};
+
+}  // namespace
+
+Page::Page(const QString& title, const QString& backLabel, QWidget* parent)
+    : QWidget(parent), m_back(new BackButton(backLabel, this)), m_actions(new QHBoxLayout), m_body(new QVBoxLayout) {
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, palette::windowGrey);
+    setPalette(colours);
+
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(48);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(6, 0, 10, 0);
+    auto* titleLabel = new QLabel(title, bar);
+    titleLabel->setFont(palette::font(17, true));
+    titleLabel->setAlignment(Qt::AlignCenter);
+    barLayout->addWidget(m_back);
+    barLayout->addWidget(titleLabel, 1);
+    // The actions get at least the back button's width, so that the title stays centred.
+    auto* actions = new QWidget(bar);
+    actions->setLayout(m_actions);
+    actions->setMinimumWidth(m_back->width());
+    m_actions->setContentsMargins(0, 0, 0, 0);
+    m_actions->addStretch(1);
+    barLayout->addWidget(actions);
+    connect(static_cast<QAbstractButton*>(m_back), &QAbstractButton::clicked, this, [this] { finish(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addLayout(m_body, 1);
+}
+
+int Page::backAreaWidth(const QString& backLabel) { return static_cast<int>(9.5 * backLabel.size() + 56); }
+
+void Page::addAction(QWidget* button) { m_actions->addWidget(button); }
+
+void Page::finish(std::optional<QVariant> result) {
+    if (auto onFinish = std::move(m_onFinish)) {
+        m_onFinish = nullptr;
+        onFinish(std::move(result));
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace orvane {
+
+// A screen pushed above the root view: a header bar (a back button named after the screen
+// below, the title in bold, the page's own action buttons at the right) over its body.
+// Closing it hands a result, or none, to whoever pushed it.
+class Page : public QWidget {
+    Q_OBJECT
+public:
+    Page(const QString& title, const QString& backLabel, QWidget* parent = nullptr);
+
+    // The width kept for the back button: 9.5 logical pixels per character of its label
+    // plus 56, so that the label fits in every language.
+    static int backAreaWidth(const QString& backLabel);
+
+    // Where the page's content goes.
+    QVBoxLayout* body() const { return m_body; }
+    // Adds a button at the right end of the header bar.
+    void addAction(QWidget* button);
+    // Closes the page with `result` (none: closed without one, as by the back button).
+    void finish(std::optional<QVariant> result = std::nullopt);
+
+    QWidget* backButton() const { return m_back; }
+
+private:
+    friend class Navigator;
+    std::function<void(std::optional<QVariant>)> m_onFinish;
+    QWidget* m_back;
+    QHBoxLayout* m_actions;
+    QVBoxLayout* m_body;
+};
+
+}  // namespace orvane

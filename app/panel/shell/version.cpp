@@ -1,0 +1,24 @@
+#include "panel/shell/version.h"
+
+#include "cloud/environment.h"
+#include "l10n/l10n.h"
+#include "ui/palette.h"
+
+namespace orvane {
+
+Version::Version(const Environment& environment, QWidget* parent) : QLabel(text(environment), parent) {
+    setFont(palette::font(12));
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, palette::secondaryText);
+    setPalette(colours);
+    setAlignment(Qt::AlignCenter);
+    setContentsMargins(0, 12, 0, 12);
+}
+
+QString Version::text(const Environment& environment) {
+    const QString version = QStringLiteral(ORVANE_VERSION);
+    if (environment.name() == "production") return orvane::tr().versionLine(version);
+    return orvane::tr().versionLineOf(version, QString::fromStdString(environment.name()));
+}
+
+}  // namespace orvane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+
+namespace orvane {
+
+class Environment;
+
+// The version line, centred, grey, small; it names the environment unless it is production.
+class Version : public QLabel {
+    Q_OBJECT
+public:
+    explicit Version(const Environment& environment, QWidget* parent = nullptr);
+
+    static QString text(const Environment& environment);
+};
+
+}  // namespace orvane

@@ -213,7 +213,10 @@ private slots:
         QVERIFY(readyToDictate(target));
         m_cloud->fault(Json{{"path", "/v1/transcribe/live"}, {"status", 503}, {"body", "{}"}});
         dictate(2);
-        QVERIFY(test::waitUntil([&] { return QFile::exists(m_pill->dataFile("kept.json")); }, 20s));
+        // The audio is on disk from the first second on; kept, it is once the failure is known.
+        QVERIFY2(test::waitUntil([&] { return readFile(m_pill->dataFile("journal.txt")).contains("ERREUR"); }, 20s),
+                 qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(test::waitUntil([&] { return QFile::exists(m_pill->dataFile("kept.json")); }, 5s));
         m_pill->stopAll();
         m_cloud->clearFaults();
         QVERIFY(readyToDictate(target));

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "cloud/account.h"
+#include "cloud/backend.h"
 #include "cloud/backend_exception.h"
 #include "core/data_folder.h"
 #include "core/errors.h"
@@ -19,6 +20,8 @@
 #include "pill/text_actions.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "speech/kept_dictation.h"
+#include "speech/outbox.h"
 #include "speech/speech_refusal.h"
 #include "support/fake_panel_launcher.h"
 #include "support/local_cloud.h"
@@ -352,6 +355,30 @@ private slots:
         QVERIFY(!std::filesystem::exists(dataFile("kept.json")));
         QTRY_COMPARE(cloud->requests("/signed-upload/").size(), std::size_t(1));
         QCOMPARE(cloud->requests(cloud->functionPath("desktopSave")).size(), std::size_t(1));
+    }
+
+    // Killed after the dictation was filed and before its kept files were removed: the next
+    // start delivers the filed pair and still offers the dictation; retried and filed again
+    // with the same identifier, it is in the account once.
+    void killedBetweenFilingAndClearing() {
+        signIn();
+        const std::string pcm(64000, '\x01');
+        KeptDictation::save(dataFolder(), uid, pcm, DictationProgress{}, "dictation-1");
+        std::filesystem::create_directories(dataFile("outbox"));
+        std::ofstream(dataFile("outbox") / "1700000000000000.json")
+            << R"({"rawTranscription":"filed","text":"Filed.","audioMs":2000,"language":null,"micStartMs":null,)"
+               R"("micName":null,"micKeptAwake":null,"dictationId":"dictation-1"})";
+        std::ofstream(dataFile("outbox") / "1700000000000000.wav", std::ios::binary) << Outbox::wav(pcm);
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        speech.answers = {{"filed", nullptr}};
+        startPill();
+        QCOMPARE(pill->message(), QString("Dictation kept: Ctrl+Space inserts it."));
+        QTRY_VERIFY(std::filesystem::is_empty(dataFile("outbox")));
+        test::await(pill->toggle());
+        QCOMPARE(pill->phase(), Phase::done);
+        QTRY_VERIFY(std::filesystem::is_empty(dataFile("outbox")));
+        QCOMPARE(cloud->requests(cloud->functionPath("desktopSave")).size(), std::size_t(2));
+        QCOMPARE(test::await(pill->backend()->recentRecordings()).size(), std::size_t(1));
     }
 
     // No text field in front: the text waits in `ready`; paste-last inserts it later.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+#include <csignal>
 
 #include "platform/x11/x11_hotkey_service.h"
 #include "support/desktop.h"
@@ -224,6 +225,33 @@ private slots:
         QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
         QVERIFY(mousepadShowsDictation(target));
         QVERIFY(!QFile::exists(m_pill->dataFile("kept.json")));
+    }
+
+    // The program killed (SIGKILL) while recording: the audio it had written is offered at the
+    // next start, the shortcut inserts it, and the account holds the dictation once.
+    void killedWhileRecording() {
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QProcess* pill = m_pill->start();
+        QVERIFY(pill);
+        m_pill->closeSettings();
+        QVERIFY(m_desktop.focusWindow(target));
+        m_pill->press("ctrl+space");
+        QTest::qWait(300);
+        speak();
+        QTest::qWait(1000);  // the utterance has reached the program, which still records
+        QVERIFY(QFile::exists(m_pill->dataFile("kept.pcm")));
+        ::kill(pid_t(pill->processId()), SIGKILL);
+        QVERIFY(pill->waitForFinished(5000));
+
+        QVERIFY(readyToDictate(target));
+        m_pill->press("ctrl+space");
+        QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(mousepadShowsDictation(target));
+        QVERIFY(!QFile::exists(m_pill->dataFile("kept.pcm")));
+        const auto path = m_cloud->functionPath("desktopSave");
+        QVERIFY(test::waitUntil([&] { return m_cloud->requests(path).size() == 1; }, 10s));
+        QVERIFY(test::waitUntil([&] { return QDir(m_pill->dataFile("outbox")).isEmpty(); }, 10s));
     }
 
     // A 401 from the backend signs the user out; the shortcut then opens the settings window.

@@ -5,7 +5,10 @@
 // - the controller alone with the recording fakes (the audio fed in real time where time
 //   matters; the speech service answers at once; the backend is the stand-in on loopback):
 //   its own share of stop to text, and memory over a 600 s dictation fed at once.
-// Argument: number of dictations (default 20).
+// - the audio of the dictation under way written to disk: the cost of one append of 100 ms
+//   of audio over a 600 s dictation, and of a rewrite of its description, on the event
+//   loop's thread.
+// Argument: number of dictations (default 20), or "journal" for the last figures alone.
 
 #include <sys/resource.h>
 
@@ -30,6 +33,7 @@
 #include "pill/pill_process.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "speech/kept_dictation.h"
 #include "support/desktop.h"
 #include "support/fake_panel_launcher.h"
 #include "support/local_cloud.h"
@@ -163,9 +167,47 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     std::printf("  CPU while recording %.2f %% of one core   (target < 3 %%)\n", cpuShare);
 }
 
+// The journal of the dictation under way, in the data folder of the run: 6000 appends of
+// 100 ms each (a 600 s dictation) and a description rewrite every 15 s of audio.
+void journalFigures() {
+    test::TempDataFolder folder;
+    const auto chunk = tone(100);
+    const std::string_view bytes(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+    KeptJournal journal;
+    QElapsedTimer clock;
+    clock.start();
+    journal.open(dataFolder(), "bench", "bench-dictation");
+    const double openMs = double(clock.nsecsElapsed()) / 1e6;
+    std::vector<double> appendUs, updateMs;
+    DictationProgress progress;
+    for (int c = 0; c < 6000; ++c) {
+        clock.start();
+        journal.append(bytes);
+        appendUs.push_back(double(clock.nsecsElapsed()) / 1e3);
+        if (c % 150 == 149) {
+            progress.segments.push_back({"a short dictated sentence", "A short dictated sentence.", 15000, 0, 0});
+            progress.bytes += 150 * std::int64_t(bytes.size());
+            clock.start();
+            journal.update(progress);
+            updateMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+    }
+    journal.discard();
+    std::printf("audio of the dictation under way written to disk (600 s in 100 ms chunks)\n");
+    std::printf("  one append       p50 %7.1f us   p99 %7.1f us   max %7.1f us\n", percentile(appendUs, 0.5),
+                percentile(appendUs, 0.99), percentile(appendUs, 1.0));
+    std::printf("  description rewrite (synced, every 15 s)  p50 %6.2f ms   max %6.2f ms;   start %.2f ms\n",
+                percentile(updateMs, 0.5), percentile(updateMs, 1.0), openMs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "journal") {
+        QCoreApplication app(argc, argv);
+        journalFigures();
+        return 0;
+    }
     test::HeadlessDesktop desktop;
     // This process only drives: its own windows stay off any screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -247,5 +289,6 @@ int main(int argc, char** argv) {
         "(%.1f MB once the allocator returns its free memory)\n",
         rssBefore, rssIdle, rssRecording, rssAfter, rssTrimmed);
     std::printf("  CPU while recording             %7.2f %% of one core\n", cpuShare);
+    journalFigures();
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
 
 #include "stand_in.h"
 
@@ -175,6 +177,26 @@ std::pair<std::string, std::string> newRecording(const Call& c, Json fields, con
     return {id, c.s.baseUrl() + "/signed-upload/" + c.s.state.issueUpload(ticket)};
 }
 
+// The recording an earlier desktopSave made for the same dictation, with a fresh address
+// for its audio: a client that could not record the first answer (it was stopped, or the
+// connection dropped) asks again, and the account must not hold the dictation twice.
+std::optional<std::pair<std::string, std::string>> earlierRecording(const Call& c, const std::string& dictationId) {
+    for (const Json* doc : c.s.state.collection(c.userDoc(), "Recording")) {
+        const Json& fields = (*doc)["fields"];
+        const auto same = fields.find("dictationId");
+        if (same == fields.end() || same->value("stringValue", "") != dictationId) continue;
+        const std::string name = (*doc)["name"];
+        const auto id = name.substr(name.rfind('/') + 1);
+        const auto stored = fields.find("fileName");
+        const std::string fileName = stored != fields.end() && stored->contains("stringValue")
+                                         ? (*stored)["stringValue"].get<std::string>()
+                                         : "dictation-" + newId() + ".wav";
+        UploadTicket ticket{c.bucket(), "recordings/" + c.uid + "/" + fileName, name, fileName};
+        return std::pair{id, c.s.baseUrl() + "/signed-upload/" + c.s.state.issueUpload(ticket)};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void installFunctionsService(StandIn& s) {
@@ -212,12 +234,18 @@ void installFunctionsService(StandIn& s) {
         if (name == "desktopSave") {
             if (!c.body.contains("text") || !c.body.contains("audioMs"))
                 return c.fail(400, "text and audioMs are required", "INVALID_ARGUMENT");
+            const auto dictationId = c.text("dictationId");
+            if (!dictationId.empty()) {
+                if (auto earlier = earlierRecording(c, dictationId))
+                    return c.ok(Json{{"recordingId", earlier->first}, {"uploadUrl", earlier->second}});
+            }
             Json fields = {{"recordingName", {{"stringValue", recordingName(c.text("text"))}}},
                            {"duration_ms", {{"integerValue", std::to_string(c.body.value("audioMs", 0LL))}}},
                            {"transcription_status", {{"integerValue", "3"}}},
                            {"source", {{"stringValue", "desktop"}}},
                            {"clientVersion", {{"stringValue", c.text("clientVersion")}}}};
             if (c.body.contains("language")) fields["language"] = {{"stringValue", c.text("language")}};
+            if (!dictationId.empty()) fields["dictationId"] = {{"stringValue", dictationId}};
             auto [id, url] = newRecording(c, fields, "dictation-" + newId() + ".wav");
             s.state.putDocument(c.recordingDoc(id) + "/transcription/" + newId(),
                                 textDoc(c.text("rawTranscription"), c.text("text")));

@@ -33,6 +33,9 @@ struct DictationRecord {
     std::optional<std::int64_t> micStartMs;
     std::optional<std::string> micName;
     std::optional<bool> micKeptAwake;
+    // Chosen by the client before the first attempt and sent with every attempt, so that
+    // the backend answers a repeated save with the recording it already made.
+    std::optional<std::string> dictationId;
 };
 
 // The answer to `save`: the new recording and where its audio goes.
@@ -83,7 +86,8 @@ public:
     // The formatted text of one segment.
     Future<std::string> format(std::string transcript, std::int64_t audioMs,
                                std::optional<std::string> previous = std::nullopt, bool continues = false);
-    // Records a finished dictation.
+    // Records a finished dictation; a save repeated with the same `dictationId` yields the
+    // recording of the first one.
     Future<SavedDictation> save(DictationRecord record);
     // Puts bytes at a signed upload address (no authorisation header).
     Future<void> uploadAudio(std::string address, std::string bytes, std::string contentType = "audio/wav");

@@ -124,6 +124,7 @@ Future<SavedDictation> Backend::save(DictationRecord record) {
     if (record.micStartMs) body["micStartMs"] = *record.micStartMs;
     if (record.micName) body["micName"] = *record.micName;
     if (record.micKeptAwake) body["micKeptAwake"] = *record.micKeptAwake;
+    if (record.dictationId) body["dictationId"] = *record.dictationId;
     auto answer = co_await _post("desktopSave", std::move(body));
     SavedDictation saved;
     saved.recordingId = requireString(answer, "recordingId");

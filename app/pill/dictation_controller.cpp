@@ -150,13 +150,20 @@ Future<void> DictationController::toggle() {
 std::unique_ptr<DictationSession> DictationController::_newSession(DictationSession::ErrorHandler onError,
                                                                    DictationProgress progress) {
     Backend* backend = m_backend.get();
-    return std::make_unique<DictationSession>(
+    const bool retrying = !onError;
+    auto session = std::make_unique<DictationSession>(
         m_uploads,
         [backend](std::string t, std::int64_t ms, std::optional<std::string> previous, bool continues) {
             return backend->format(std::move(t), ms, std::move(previous), continues);
         },
         m_kleosEnabled ? DictationSession::CommandTest(startsWithKleos) : DictationSession::CommandTest(),
         std::move(onError), std::move(progress));
+    // Each completed segment is stored with the audio, so that a retry after a crash sends
+    // only what was not transcribed yet.
+    session->onProgress([this, alive = m_lifetime.token(), self = session.get(), retrying] {
+        if (alive && m_session.get() == self) _saveProgress(retrying);
+    });
+    return session;
 }
 
 Future<void> DictationController::start() { return _failUnless(_startSession(), std::nullopt); }
@@ -166,6 +173,10 @@ Future<void> DictationController::_startSession() {
     m_micStartMs.reset();
     m_streamDone.reset();
     m_audio.clear();
+    m_dictationId = Outbox::newDictationId();
+    m_keptJournal.release();
+    // One dictation is kept at a time: while one is, the new one is not written to disk.
+    m_journalWanted = !m_selfTesting && !m_kept;
     m_levels.fill(0);
     setPhase(Phase::starting);
     m_backend->startDictation(false);
@@ -217,6 +228,7 @@ void DictationController::_onChunk(const std::uint8_t* data, std::size_t size) {
     }
     const std::string_view chunk(reinterpret_cast<const char*>(data), size);
     m_audio.append(chunk);
+    _journal(chunk);
     m_session->addAudio(chunk);
     if (!m_levelClock.isValid() || m_levelClock.elapsed() > 59) {
         m_levelClock.start();
@@ -267,6 +279,8 @@ Future<void> DictationController::cancel() {
     if (m_session) m_session->abort();
     co_await m_lifetime.guard(failureOf(_stopRecorder()));
     m_audio.clear();
+    m_journalWanted = false;
+    m_keptJournal.discard();
     Journal::note("journal.txt", journalTime() + "\n  ANNULÉE");
     setPhase(Phase::idle);
 }
@@ -283,6 +297,7 @@ Future<void> DictationController::_retrySession() {
     m_backend->startDictation(true);
     m_audio.clear();
     m_feeding = false;
+    m_dictationId = m_keptId;
     m_session = _newSession(DictationSession::ErrorHandler(), m_keptProgress);
     const std::string audio = *m_kept;
     const std::size_t from = std::size_t(std::clamp<std::int64_t>(m_keptProgress.bytes, 0, std::int64_t(audio.size())));
@@ -314,7 +329,13 @@ Future<void> DictationController::_deliver(DictationResult result, std::string a
     }
 
     const QString text = QString::fromStdString(result.text());
-    _keep(std::nullopt);
+    // The dictation is no longer kept, but its files (the journal, or the kept dictation
+    // being retried) stay until it is filed in the outbox: a crash before then leaves it to
+    // retry, and its identifier makes a second filing yield the same recording.
+    const bool stored = m_kept.has_value() || m_keptJournal.active();
+    m_keptJournal.release();
+    m_kept.reset();
+    m_keptProgress = {};
     const bool visible = !text.trimmed().isEmpty();
     std::optional<FocusedElement> element;
     bool inserted = false;
@@ -335,6 +356,7 @@ Future<void> DictationController::_deliver(DictationResult result, std::string a
         }
     }
     if (!visible) {
+        if (stored) KeptDictation::clear(dataFolder());
         setPhase(Phase::error, orvane::tr().msgNoSpeech());
     } else if (m_selfTesting) {
         setPhase(Phase::done);
@@ -342,9 +364,18 @@ Future<void> DictationController::_deliver(DictationResult result, std::string a
     } else {
         std::optional<std::string> language;
         if (m_config && m_config->languageCodes().size() == 1) language = m_config->languageCodes().front();
-        detach(m_outbox->add(audio, result.raw(), result.text(), result.audioMs(), language, m_micKeptAwake,
-                             m_micName.empty() ? std::nullopt : std::optional<std::string>(m_micName),
-                             m_micStartMs ? std::optional<std::int64_t>(*m_micStartMs) : std::nullopt));
+        try {
+            Future<void> filed =
+                m_outbox->add(audio, result.raw(), result.text(), result.audioMs(), language, m_micKeptAwake,
+                              m_micName.empty() ? std::nullopt : std::optional<std::string>(m_micName),
+                              m_micStartMs ? std::optional<std::int64_t>(*m_micStartMs) : std::nullopt,
+                              m_dictationId.empty() ? std::nullopt : std::optional<std::string>(m_dictationId));
+            if (stored) KeptDictation::clear(dataFolder());
+            detach(std::move(filed));
+        } catch (const std::exception& e) {
+            // Not filed (a full disk): the kept files stay and offer it again at the next start.
+            Journal::note("journal.txt", journalTime() + "\n  ERREUR (boîte d'envoi) : " + e.what());
+        }
     }
 }
 
@@ -426,6 +457,8 @@ Future<void> DictationController::fail(std::exception_ptr error) {
             _keep(*m_kept, progress);
         else if (audio.size() >= keepThreshold && !m_selfTesting)
             _keep(std::move(audio), progress);
+        else
+            m_keptJournal.discard();
     } catch (const std::exception& e) {
         // The audio could not be kept on disk (a full disk): it stays in memory for a retry.
         Journal::note("journal.txt", journalTime() + "\n  ERREUR (conservation) : " + e.what());
@@ -445,17 +478,52 @@ Future<void> DictationController::fail(std::exception_ptr error) {
 void DictationController::_keep(std::optional<std::string> audio, DictationProgress progress) {
     const std::optional<std::string> id = _uid();
     std::optional<std::string> previous = std::move(m_kept);
+    // The journal's files already hold this dictation's audio; from here on they are the
+    // kept dictation's.
+    const bool journaled = m_keptJournal.active();
+    m_keptJournal.release();
     // Held first, so that a file that cannot be written still leaves the audio to retry.
     m_kept = std::move(audio);
     m_keptProgress = std::move(progress);
     if (!m_kept) {
-        if (previous) KeptDictation::clear(dataFolder());
+        m_keptId.clear();
+        if (previous || journaled) KeptDictation::clear(dataFolder());
     } else if (id) {
-        if (previous && *previous == *m_kept)
-            KeptDictation::update(dataFolder(), *id, m_keptProgress);
+        const bool same = previous && *previous == *m_kept;
+        if (!same) m_keptId = m_dictationId;
+        if (same || journaled)
+            KeptDictation::update(dataFolder(), *id, m_keptProgress, m_keptId);
         else
-            KeptDictation::save(dataFolder(), *id, *m_kept, m_keptProgress);
+            KeptDictation::save(dataFolder(), *id, *m_kept, m_keptProgress, m_keptId);
+    } else if (!previous || *previous != *m_kept) {
+        m_keptId = m_dictationId;
     }
+}
+
+void DictationController::_journal(std::string_view chunk) {
+    if (m_keptJournal.active()) {
+        m_keptJournal.append(chunk);
+        return;
+    }
+    // Audio shorter than the keep threshold is never kept: the files start once it is long
+    // enough, with everything recorded so far.
+    if (!m_journalWanted || m_audio.size() < keepThreshold) return;
+    m_journalWanted = false;
+    const std::optional<std::string> id = _uid();
+    if (!id || !m_keptJournal.open(dataFolder(), *id, m_dictationId)) return;
+    m_keptJournal.append(m_audio);
+    if (m_session && m_session->progress().bytes > 0) m_keptJournal.update(m_session->progress());
+}
+
+void DictationController::_saveProgress(bool retrying) {
+    if (!m_session) return;
+    if (m_keptJournal.active()) {
+        m_keptJournal.update(m_session->progress());
+        return;
+    }
+    const std::optional<std::string> id = _uid();
+    if (retrying && m_kept && id && KeptDictation::stored(dataFolder()))
+        KeptDictation::update(dataFolder(), *id, m_session->progress(), m_keptId);
 }
 
 void DictationController::loadKept() {
@@ -465,6 +533,12 @@ void DictationController::loadKept() {
     if (!stored) return;
     m_kept = std::move(stored->audio);
     m_keptProgress = std::move(stored->progress);
+    m_keptId = stored->id;
+    if (m_keptId.empty()) {
+        // Kept by an older version: the identifier is chosen now and stored before any save.
+        m_keptId = Outbox::newDictationId();
+        KeptDictation::update(dataFolder(), *id, m_keptProgress, m_keptId);
+    }
     setPhase(Phase::error, orvane::tr().msgKeptPressToInsert(m_hotkeyLabel));
 }
 

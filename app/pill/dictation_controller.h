@@ -18,6 +18,7 @@
 #include "pill/pill_state.h"
 #include "speech/dictation_result.h"
 #include "speech/dictation_session.h"
+#include "speech/kept_dictation.h"
 #include "speech/speech_client.h"
 
 namespace orvane {
@@ -132,6 +133,10 @@ private:
                                                   DictationProgress progress = {});
     void _onChunk(const std::uint8_t* data, std::size_t size);
     void _keep(std::optional<std::string> audio, DictationProgress progress = {});
+    // Writes the audio of the dictation under way to disk once it is long enough to keep.
+    void _journal(std::string_view chunk);
+    // Stores the progress of the dictation under way, or of the kept one being retried.
+    void _saveProgress(bool retrying);
     void _writeTimingLine(const DictationResult& result, qint64 elapsedMs, std::size_t textLength,
                           const std::optional<FocusedElement>& element);
     void _writeKleosTimingLine(const DictationResult& result, qint64 elapsedMs);
@@ -151,6 +156,10 @@ private:
     bool m_kleosEnabled = false;
     std::optional<std::string> m_kept;
     DictationProgress m_keptProgress;
+    std::string m_keptId;       // the kept dictation's identifier for the outbox
+    std::string m_dictationId;  // the identifier of the dictation under way
+    KeptJournal m_keptJournal;  // its audio on disk while it is recorded and processed
+    bool m_journalWanted = false;
     std::optional<QString> m_lastText;
     QString m_hotkeyLabel, m_pasteLabel;
     std::array<double, levelCount> m_levels{};

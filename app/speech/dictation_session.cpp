@@ -13,6 +13,7 @@ struct DictationSession::Shared {
     Formatter format;
     CommandTest isCommand;
     ErrorHandler onError;
+    std::function<void()> onProgress;
     bool command = false;
     bool failed = false;
     std::size_t resumed = 0;  // segments taken over from an earlier session
@@ -163,6 +164,7 @@ void DictationSession::_close(bool continues) {
         if (index != shared->completed.size()) return;
         shared->completed.push_back(result.get());
         shared->bytes += bytes;
+        if (shared->onProgress) shared->onProgress();
     });
 }
 
@@ -174,6 +176,8 @@ void DictationSession::_drop(std::shared_ptr<OpenSegment> segment) {
         if (!upload.hasError()) upload.get()->abort();
     });
 }
+
+void DictationSession::onProgress(std::function<void()> handler) { m_shared->onProgress = std::move(handler); }
 
 DictationProgress DictationSession::progress() const {
     return DictationProgress{m_shared->completed, m_shared->bytes, m_shared->command};

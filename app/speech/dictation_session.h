@@ -54,6 +54,9 @@ public:
     double level() const { return m_levels.lastLevel(); }
     // The segments completed so far, in order, and the audio bytes they cover.
     DictationProgress progress() const;
+    // Called each time `progress` grows by a completed segment (also after `abort`, for
+    // segments that were already closed).
+    void onProgress(std::function<void()> handler);
     // Closes or drops the last segment and waits for every result. Fails with the first
     // error that occurred in any segment.
     Future<DictationResult> finish();

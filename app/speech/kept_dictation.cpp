@@ -1,9 +1,11 @@
 #include "speech/kept_dictation.h"
 
+#include <QFile>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "core/atomic_file.h"
+#include "core/data_folder.h"
 #include "core/errors.h"
 #include "core/read_file.h"
 
@@ -16,11 +18,13 @@ namespace {
 
 constexpr auto maximumAge = std::chrono::hours(24 * 7);
 
-std::string description(const std::string& uid, const DictationProgress& progress) {
+std::string description(const std::string& uid, const DictationProgress& progress, const std::string& id) {
     Json segments = Json::array();
     for (const auto& s : progress.segments)
         segments.push_back(Json{{"raw", s.raw}, {"text", s.text}, {"audioMs", s.audioMs}});
-    return Json{{"uid", uid}, {"bytes", progress.bytes}, {"command", progress.command}, {"segments", segments}}.dump();
+    Json object{{"uid", uid}, {"bytes", progress.bytes}, {"command", progress.command}, {"segments", segments}};
+    if (!id.empty()) object["dictationId"] = id;
+    return object.dump();
 }
 
 const Json& field(const Json& object, const char* name) {
@@ -55,24 +59,29 @@ bool present(const fs::path& path) {
 }  // namespace
 
 void KeptDictation::save(const fs::path& folder, const std::string& uid, std::string_view audio,
-                         const DictationProgress& progress) {
+                         const DictationProgress& progress, const std::string& id) {
     try {
         fs::create_directories(folder);
         // The old description goes first: a crash between the two writes must not pair the
         // new audio with the progress of another dictation.
         fs::remove(descriptionFile(folder));
         writeFileAtomically(audioFile(folder), audio);
-        writeFileAtomically(descriptionFile(folder), description(uid, progress));
+        writeFileAtomically(descriptionFile(folder), description(uid, progress, id));
     } catch (const fs::filesystem_error&) {
         clear(folder);
     }
 }
 
-void KeptDictation::update(const fs::path& folder, const std::string& uid, const DictationProgress& progress) {
+void KeptDictation::update(const fs::path& folder, const std::string& uid, const DictationProgress& progress,
+                           const std::string& id) {
     try {
-        writeFileAtomically(descriptionFile(folder), description(uid, progress));
+        writeFileAtomically(descriptionFile(folder), description(uid, progress, id));
     } catch (const fs::filesystem_error&) {
     }
+}
+
+bool KeptDictation::stored(const fs::path& folder) {
+    return present(audioFile(folder)) && present(descriptionFile(folder));
 }
 
 std::optional<KeptDictation> KeptDictation::load(const fs::path& folder, const std::string& uid) {
@@ -111,6 +120,7 @@ std::optional<KeptDictation> KeptDictation::load(const fs::path& folder, const s
     }
     kept.progress.bytes = integer(object, "bytes");
     kept.progress.command = boolean(object, "command");
+    if (object.contains("dictationId")) kept.id = text(object, "dictationId");
     return kept;
 }
 
@@ -118,6 +128,61 @@ void KeptDictation::clear(const fs::path& folder) {
     std::error_code ec;
     fs::remove(audioFile(folder), ec);
     fs::remove(descriptionFile(folder), ec);
+}
+
+// --- the journal of the dictation under way -----------------------------------------------
+
+struct KeptJournal::File {
+    QFile file;
+};
+
+KeptJournal::KeptJournal() = default;
+KeptJournal::~KeptJournal() = default;
+
+bool KeptJournal::open(const fs::path& folder, const std::string& uid, const std::string& id) {
+    release();
+    if (KeptDictation::stored(folder)) return false;
+    try {
+        fs::create_directories(folder);
+        // The audio file first, empty: a crash before the description is written leaves a
+        // lone audio file, which is never loaded and is replaced here next time.
+        fs::remove(KeptDictation::descriptionFile(folder));
+        auto file = std::make_unique<File>();
+        file->file.setFileName(toQString(KeptDictation::audioFile(folder)));
+        if (!file->file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw fs::filesystem_error("cannot open the kept audio: " + file->file.errorString().toStdString(),
+                                       KeptDictation::audioFile(folder), std::make_error_code(std::errc::io_error));
+        writeFileAtomically(KeptDictation::descriptionFile(folder), description(uid, DictationProgress{}, id));
+        m_file = std::move(file);
+    } catch (const fs::filesystem_error&) {
+        KeptDictation::clear(folder);
+        return false;
+    }
+    m_folder = folder;
+    m_uid = uid;
+    m_id = id;
+    m_active = true;
+    return true;
+}
+
+void KeptJournal::append(std::string_view chunk) {
+    if (!m_active || !m_file) return;
+    if (m_file->file.write(chunk.data(), qint64(chunk.size())) != qint64(chunk.size())) discard();
+}
+
+void KeptJournal::update(const DictationProgress& progress) {
+    if (m_active) KeptDictation::update(m_folder, m_uid, progress, m_id);
+}
+
+void KeptJournal::release() {
+    m_file.reset();
+    m_active = false;
+}
+
+void KeptJournal::discard() {
+    const bool active = m_active;
+    release();
+    if (active) KeptDictation::clear(m_folder);
 }
 
 }  // namespace orvane

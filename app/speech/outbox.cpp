@@ -1,5 +1,6 @@
 #include "speech/outbox.h"
 
+#include <QUuid>
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -64,6 +65,8 @@ DictationRecord recordOf(const Json& sidecar) {
     if (auto v = optional("micName", [](const Json& j) { return j.is_string(); })) r.micName = v->get<std::string>();
     if (auto v = optional("micKeptAwake", [](const Json& j) { return j.is_boolean(); }))
         r.micKeptAwake = v->get<bool>();
+    if (auto v = optional("dictationId", [](const Json& j) { return j.is_string(); }))
+        r.dictationId = v->get<std::string>();
     if (auto v = optional("uploadUrl", [](const Json& j) { return j.is_string(); })) (void)v;
     return r;
 }
@@ -102,6 +105,8 @@ struct FlushingGuard {
 
 Outbox::Outbox(Calls calls, fs::path folder) : m_calls(std::move(calls)), m_folder(std::move(folder)) {}
 
+std::string Outbox::newDictationId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
+
 std::string Outbox::wav(std::string_view pcm) {
     const auto length = std::uint32_t(pcm.size());
     std::string out;
@@ -125,22 +130,32 @@ std::string Outbox::wav(std::string_view pcm) {
 
 Future<void> Outbox::add(std::string_view audio, std::string raw, std::string text, std::int64_t audioMs,
                          std::optional<std::string> language, std::optional<bool> micKeptAwake,
-                         std::optional<std::string> micName, std::optional<std::int64_t> micStartMs) {
+                         std::optional<std::string> micName, std::optional<std::int64_t> micStartMs,
+                         std::optional<std::string> dictationId) {
     fs::create_directories(m_folder);
     auto stamp =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     // Two dictations filed within one microsecond must not share a name.
-    while (fs::exists(m_folder / (std::to_string(stamp) + ".json")) ||
-           fs::exists(m_folder / (std::to_string(stamp) + ".wav")))
-        ++stamp;
+    auto taken = [&](std::int64_t candidate) {
+        const auto base = std::to_string(candidate);
+        return fs::exists(m_folder / (base + ".json")) || fs::exists(m_folder / (base + ".wav")) ||
+               fs::exists(m_folder / (base + ".pending"));
+    };
+    while (taken(stamp)) ++stamp;
     const auto name = std::to_string(stamp);
+    const Json sidecar{{"rawTranscription", std::move(raw)},
+                       {"text", std::move(text)},
+                       {"audioMs", audioMs},
+                       {"language", orNull(language)},
+                       {"micStartMs", orNull(micStartMs)},
+                       {"micName", orNull(micName)},
+                       {"micKeptAwake", orNull(micKeptAwake)},
+                       {"dictationId", dictationId ? *dictationId : newDictationId()}};
+    const auto pending = m_folder / (name + ".pending");
+    writeFileAtomically(pending, sidecar.dump());
     writeFileAtomically(m_folder / (name + ".wav"), wav(audio));
-    const Json sidecar{
-        {"rawTranscription", std::move(raw)},  {"text", std::move(text)},          {"audioMs", audioMs},
-        {"language", orNull(language)},        {"micStartMs", orNull(micStartMs)}, {"micName", orNull(micName)},
-        {"micKeptAwake", orNull(micKeptAwake)}};
-    writeFileAtomically(m_folder / (name + ".json"), sidecar.dump());
+    fs::rename(pending, m_folder / (name + ".json"));
     return flush();
 }
 
@@ -153,14 +168,23 @@ Future<void> Outbox::flush() {
     const auto folder = m_folder;
     const auto calls = m_calls;
 
-    std::vector<fs::path> sidecars;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const auto& path = entry.path();
+    std::vector<fs::path> entries, sidecars;
+    for (const auto& entry : fs::directory_iterator(folder)) entries.push_back(entry.path());
+    for (const auto& path : entries) {
         const auto extension = path.extension();
-        if (extension == ".json") {
+        if (extension == ".pending") {
+            // Filing was interrupted: the sidecar is whole (it is written first), its audio
+            // whole or absent. Completed here, the pair is delivered like any other.
+            const auto sidecar = fs::path(path).replace_extension(".json");
+            std::error_code ec;
+            if (fs::exists(sidecar, ec) || ec) continue;
+            fs::rename(path, sidecar, ec);
+            if (!ec) sidecars.push_back(sidecar);
+        } else if (extension == ".json") {
             sidecars.push_back(path);
-        } else if (olderThan(path, maximumAge) && !fs::exists(fs::path(path).replace_extension(".json"))) {
-            // Audio whose sidecar never got written, and temporary files left by a crash.
+        } else if (olderThan(path, maximumAge) && !fs::exists(fs::path(path).replace_extension(".json")) &&
+                   !fs::exists(fs::path(path).replace_extension(".pending"))) {
+            // Audio without a sidecar, and temporary files left by a crash.
             removeQuietly(path);
         }
     }
@@ -188,6 +212,12 @@ Future<void> Outbox::flush() {
         try {
             const auto url = sidecar.find("uploadUrl");
             if (url == sidecar.end() || url->is_null()) {
+                const auto id = sidecar.find("dictationId");
+                if (id == sidecar.end() || id->is_null()) {
+                    // Filed by an older version: the identifier is stored before the first save.
+                    sidecar["dictationId"] = newDictationId();
+                    writeFileAtomically(sidecarPath, sidecar.dump());
+                }
                 auto saving = calls.save(recordOf(sidecar));
                 const SavedDictation saved = co_await saving;
                 if (!alive) co_return;

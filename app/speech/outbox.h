@@ -16,12 +16,19 @@ namespace orvane {
 // one JSON sidecar per dictation, named by the time they were filed (microseconds since
 // 1970), delivered oldest first, one at a time, and deleted once delivered.
 //
-// Every file is written whole under a temporary name and renamed into place, so a crash
-// leaves a pair either complete or without its sidecar. Such a lone audio file cannot be
-// delivered (the text went with the sidecar); it is kept for 7 days, like a pair, then
-// removed. A sidecar that cannot be read (or lacks a field) is left where it is until it
-// expires and the pairs after it are delivered all the same; the flush then fails with the
-// first such error once it has done the rest.
+// Filing writes the sidecar first, whole, as "<name>.pending", then the audio as
+// "<name>.wav" (each under a temporary name renamed into place), and last renames the
+// sidecar to "<name>.json": a pair is listed only once both files are there. A crash while
+// filing leaves nothing or a pending sidecar, with or without its audio; the next flush
+// completes it and delivers it (the text without audio when the audio never landed), so
+// the dictation's text is never lost. Audio without any sidecar (left by older versions) is
+// kept for 7 days, like a pair, then removed. A sidecar that cannot be read (or lacks a
+// field) is left where it is until it expires and the pairs after it are delivered all the
+// same; the flush then fails with the first such error once it has done the rest.
+//
+// Each sidecar carries a `dictationId` chosen before its first save and sent with every
+// save of it, so that a save repeated after a crash (the answer arrived but was never
+// recorded) is recognised by the backend and yields the same recording.
 class Outbox {
 public:
     // The two backend calls the outbox makes.
@@ -43,10 +50,14 @@ public:
     // The 44-byte WAV header of 16-bit mono PCM at 16 kHz, followed by the PCM.
     static std::string wav(std::string_view pcm);
 
-    // Files a dictation, then flushes. File-system errors while filing are raised.
+    // Files a dictation, then flushes. File-system errors while filing are raised (by this
+    // call, before it returns). Without `dictationId` a new one is chosen.
     Future<void> add(std::string_view audio, std::string raw, std::string text, std::int64_t audioMs,
                      std::optional<std::string> language, std::optional<bool> micKeptAwake,
-                     std::optional<std::string> micName, std::optional<std::int64_t> micStartMs);
+                     std::optional<std::string> micName, std::optional<std::int64_t> micStartMs,
+                     std::optional<std::string> dictationId = std::nullopt);
+    // A new identifier for a dictation's save.
+    static std::string newDictationId();
     // Delivers the pending pairs, oldest first; returns at once when a flush is running.
     Future<void> flush();
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+#include <csignal>
 
 #include "platform/x11/x11_hotkey_service.h"
 #include "support/desktop.h"
@@ -213,7 +214,10 @@ private slots:
         QVERIFY(readyToDictate(target));
         m_cloud->fault(Json{{"path", "/v1/transcribe/live"}, {"status", 503}, {"body", "{}"}});
         dictate(2);
-        QVERIFY(test::waitUntil([&] { return QFile::exists(m_pill->dataFile("kept.json")); }, 20s));
+        // The audio is on disk from the first second on; kept, it is once the failure is known.
+        QVERIFY2(test::waitUntil([&] { return readFile(m_pill->dataFile("journal.txt")).contains("ERREUR"); }, 20s),
+                 qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(test::waitUntil([&] { return QFile::exists(m_pill->dataFile("kept.json")); }, 5s));
         m_pill->stopAll();
         m_cloud->clearFaults();
         QVERIFY(readyToDictate(target));
@@ -221,6 +225,33 @@ private slots:
         QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
         QVERIFY(mousepadShowsDictation(target));
         QVERIFY(!QFile::exists(m_pill->dataFile("kept.json")));
+    }
+
+    // The program killed (SIGKILL) while recording: the audio it had written is offered at the
+    // next start, the shortcut inserts it, and the account holds the dictation once.
+    void killedWhileRecording() {
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QProcess* pill = m_pill->start();
+        QVERIFY(pill);
+        m_pill->closeSettings();
+        QVERIFY(m_desktop.focusWindow(target));
+        m_pill->press("ctrl+space");
+        QTest::qWait(300);
+        speak();
+        QTest::qWait(1000);  // the utterance has reached the program, which still records
+        QVERIFY(QFile::exists(m_pill->dataFile("kept.pcm")));
+        ::kill(pid_t(pill->processId()), SIGKILL);
+        QVERIFY(pill->waitForFinished(5000));
+
+        QVERIFY(readyToDictate(target));
+        m_pill->press("ctrl+space");
+        QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(mousepadShowsDictation(target));
+        QVERIFY(!QFile::exists(m_pill->dataFile("kept.pcm")));
+        const auto path = m_cloud->functionPath("desktopSave");
+        QVERIFY(test::waitUntil([&] { return m_cloud->requests(path).size() == 1; }, 10s));
+        QVERIFY(test::waitUntil([&] { return QDir(m_pill->dataFile("outbox")).isEmpty(); }, 10s));
     }
 
     // A 401 from the backend signs the user out; the shortcut then opens the settings window.

@@ -228,12 +228,13 @@ private slots:
     }
 
     void recordingsRoundTrip() {
-        auto saved = test::await(backend->save({"raw words", "Hello there.", 4321, "en", 80, std::nullopt, true}));
+        auto saved =
+            test::await(backend->save({"raw words", "Hello there.", 4321, "en", 80, std::nullopt, true, "d-1"}));
         auto body = bodyOf(requests("desktopSave")[0]);
         QCOMPARE(
             body.dump(),
             std::string(
-                R"({"rawTranscription":"raw words","text":"Hello there.","audioMs":4321,"language":"en","clientVersion":"0.16.1","micStartMs":80,"micKeptAwake":true})"));
+                R"({"rawTranscription":"raw words","text":"Hello there.","audioMs":4321,"language":"en","clientVersion":"0.16.1","micStartMs":80,"micKeptAwake":true,"dictationId":"d-1"})"));
         test::await(backend->uploadAudio(saved.uploadUrl, std::string(3200, 'a')));
         QVERIFY(!cloud->requests("/signed-upload").back()["headers"].contains("Authorization"));
         QCOMPARE(

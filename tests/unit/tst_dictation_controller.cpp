@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "cloud/account.h"
+#include "cloud/backend.h"
 #include "cloud/backend_exception.h"
 #include "core/data_folder.h"
 #include "core/errors.h"
@@ -19,6 +20,8 @@
 #include "pill/text_actions.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "speech/kept_dictation.h"
+#include "speech/outbox.h"
 #include "speech/speech_refusal.h"
 #include "support/fake_panel_launcher.h"
 #include "support/local_cloud.h"
@@ -166,6 +169,9 @@ private slots:
         QVERIFY(fields[11].startsWith("text type=50004 valeur=modifiable"));
         QVERIFY(fields[12].startsWith("silence="));
         QVERIFY(!std::filesystem::exists(dataFile("journal.txt")));
+        // The audio written while recording is gone once the dictation is filed.
+        QVERIFY(!std::filesystem::exists(dataFile("kept.pcm")));
+        QVERIFY(!std::filesystem::exists(dataFile("kept.json")));
     }
 
     // The failures of one dictation: message, phase and what is kept.
@@ -281,6 +287,100 @@ private slots:
         QVERIFY(!std::filesystem::exists(dataFile("kept.pcm")));
     }
 
+    // The pill ends without any chance to clean up, as in a crash, while recording or while
+    // the last segment is processed: the audio written while recording is offered at the
+    // next start, the retry sends only what was not transcribed, and the account gets the
+    // dictation once.
+    void crashLeavesTheDictationKept_data() {
+        QTest::addColumn<bool>("processing");
+        QTest::newRow("while recording") << false;
+        QTest::newRow("while processing") << true;
+    }
+    void crashLeavesTheDictationKept() {
+        QFETCH(bool, processing);
+        signIn();
+        speech.answers = {{"first part", nullptr}, {"second part", nullptr}};
+        // The second segment's formatting is held: the end comes while it runs.
+        cloud->fault(test::LocalCloud::Json{{"path", cloud->functionPath("desktopFormat")},
+                                            {"method", "POST"},
+                                            {"skip", 1},
+                                            {"times", 1},
+                                            {"delayMs", 5000}});
+        startPill();
+        test::await(pill->toggle());
+        std::size_t sent = 0;
+        auto feed = [&](int ms, std::int16_t amplitude) {
+            for (int i = 0; i < ms; i += 100) {
+                const auto chunk = test::squareWavePcm(100, amplitude);
+                sent += chunk.size();
+                fakes->recorder->deliver(chunk);
+            }
+        };
+        feed(16000, 8000);  // a first segment, closed at the pause that follows
+        feed(1000, 0);
+        feed(2000, 8000);
+        auto covered = [] {
+            const auto json = test::LocalCloud::Json::parse(test::readBytes(dataFile("kept.json")), nullptr, false);
+            return json.is_object() ? json.value("bytes", std::int64_t(0)) : std::int64_t(0);
+        };
+        QTRY_VERIFY(covered() > 0);
+        const auto transcribed = std::size_t(covered());
+        QCOMPARE(std::size_t(std::filesystem::file_size(dataFile("kept.pcm"))), sent);
+        if (processing) {
+            detach(pill->toggle());
+            auto formatting = [&] {
+                int n = 0;
+                for (const auto& r : cloud->requests(cloud->functionPath("desktopFormat"))) n += r["method"] == "POST";
+                return n;
+            };
+            QTRY_COMPARE(formatting(), 2);
+            QCOMPARE(pill->phase(), Phase::processing);
+        }
+        stopPill();
+
+        cloud->clearFaults();
+        fakes = std::make_unique<FakePlatform>();
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        speech.answers = {{"the rest", nullptr}};
+        speech.received.clear();
+        startPill();
+        QCOMPARE(pill->message(), QString("Dictation kept: Ctrl+Space inserts it."));
+        test::await(pill->toggle());
+        QCOMPARE(pill->phase(), Phase::done);
+        QCOMPARE(speech.received, std::vector<std::size_t>{sent - transcribed});
+        // The text of the segment transcribed before the end, then that of the rest.
+        QVERIFY2(pill->lastText()->startsWith("first part", Qt::CaseInsensitive) && pill->lastText()->endsWith("rest"),
+                 qPrintable(*pill->lastText()));
+        QVERIFY(!std::filesystem::exists(dataFile("kept.pcm")));
+        QVERIFY(!std::filesystem::exists(dataFile("kept.json")));
+        QTRY_COMPARE(cloud->requests("/signed-upload/").size(), std::size_t(1));
+        QCOMPARE(cloud->requests(cloud->functionPath("desktopSave")).size(), std::size_t(1));
+    }
+
+    // Killed after the dictation was filed and before its kept files were removed: the next
+    // start delivers the filed pair and still offers the dictation; retried and filed again
+    // with the same identifier, it is in the account once.
+    void killedBetweenFilingAndClearing() {
+        signIn();
+        const std::string pcm(64000, '\x01');
+        KeptDictation::save(dataFolder(), uid, pcm, DictationProgress{}, "dictation-1");
+        std::filesystem::create_directories(dataFile("outbox"));
+        std::ofstream(dataFile("outbox") / "1700000000000000.json")
+            << R"({"rawTranscription":"filed","text":"Filed.","audioMs":2000,"language":null,"micStartMs":null,)"
+               R"("micName":null,"micKeptAwake":null,"dictationId":"dictation-1"})";
+        std::ofstream(dataFile("outbox") / "1700000000000000.wav", std::ios::binary) << Outbox::wav(pcm);
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        speech.answers = {{"filed", nullptr}};
+        startPill();
+        QCOMPARE(pill->message(), QString("Dictation kept: Ctrl+Space inserts it."));
+        QTRY_VERIFY(std::filesystem::is_empty(dataFile("outbox")));
+        test::await(pill->toggle());
+        QCOMPARE(pill->phase(), Phase::done);
+        QTRY_VERIFY(std::filesystem::is_empty(dataFile("outbox")));
+        QCOMPARE(cloud->requests(cloud->functionPath("desktopSave")).size(), std::size_t(2));
+        QCOMPARE(test::await(pill->backend()->recentRecordings()).size(), std::size_t(1));
+    }
+
     // No text field in front: the text waits in `ready`; paste-last inserts it later.
     void readyThenPasteLast() {
         signIn();
@@ -300,9 +400,12 @@ private slots:
         signIn();
         startPill();
         test::await(pill->toggle());
-        fakes->recorder->deliver(loudAudio(200));
+        fakes->recorder->deliver(loudAudio(2000));
+        QVERIFY(std::filesystem::exists(dataFile("kept.pcm")));
         test::await(pill->cancel());
         QCOMPARE(pill->phase(), Phase::idle);
+        QVERIFY(!std::filesystem::exists(dataFile("kept.pcm")));
+        QVERIFY(!std::filesystem::exists(dataFile("kept.json")));
         const auto journal = lines(dataFile("journal.txt"));
         QCOMPARE(journal.size(), std::size_t(2));
         QCOMPARE(journal[1], std::string("  ANNULÉE"));

@@ -114,6 +114,52 @@ private slots:
         QVERIFY(!KeptDictation::load(folder, "u"));
     }
 
+    // The dictation under way, journaled as it is recorded: what a crash leaves at any point
+    // loads as a kept dictation with the audio so far and the progress stored last.
+    void journalLeavesWhatLoadReads() {
+        test::TempDataFolder data;
+        const auto folder = data.folder();
+        KeptJournal journal;
+        QVERIFY(journal.open(folder, "uid-1", "dictation-1"));
+        journal.append("AAAA");
+        auto kept = KeptDictation::load(folder, "uid-1");
+        QVERIFY(kept);
+        QCOMPARE(kept->audio, std::string("AAAA"));
+        QCOMPARE(kept->progress, DictationProgress{});
+        QCOMPARE(kept->id, std::string("dictation-1"));
+
+        journal.append("BBBB");
+        journal.update(DictationProgress{{{"un", "Un.", 1200, 40, 50}}, 4, false});
+        kept = KeptDictation::load(folder, "uid-1");
+        QCOMPARE(kept->audio, std::string("AAAABBBB"));
+        QCOMPARE(kept->progress.bytes, std::int64_t(4));
+        QCOMPARE(kept->progress.segments.size(), std::size_t(1));
+
+        journal.discard();
+        QVERIFY(!fs::exists(folder / "kept.pcm"));
+        QVERIFY(!fs::exists(folder / "kept.json"));
+        journal.append("CCCC");
+        QVERIFY(!fs::exists(folder / "kept.pcm"));
+    }
+
+    // A dictation already kept (of any account) is never overwritten by the journal; a lone
+    // file left by a crash is.
+    void journalLeavesAKeptDictationAlone() {
+        test::TempDataFolder data;
+        const auto folder = data.folder();
+        KeptDictation::save(folder, "uid-2", "OTHER", someProgress);
+        KeptJournal journal;
+        QVERIFY(!journal.open(folder, "uid-1", "d"));
+        journal.append("NEW");
+        QCOMPARE(KeptDictation::load(folder, "uid-2")->audio, std::string("OTHER"));
+
+        fs::remove(folder / "kept.json");
+        QVERIFY(journal.open(folder, "uid-1", "d"));
+        journal.append("NEW");
+        journal.release();
+        QCOMPARE(KeptDictation::load(folder, "uid-1")->audio, std::string("NEW"));
+    }
+
     void clearWithoutFilesDoesNothing() {
         test::TempDataFolder data;
         KeptDictation::clear(data.folder());

@@ -32,6 +32,7 @@ std::vector<std::string> names(const fs::path& folder) {
 // call fails and how.
 struct FakeOutboxBackend {
     std::vector<std::string> saved;     // texts, in order
+    std::vector<std::string> ids;       // their dictation identifiers
     std::vector<std::string> uploaded;  // addresses, in order
     std::map<std::string, std::exception_ptr> failSave, failUpload;
 
@@ -40,6 +41,7 @@ struct FakeOutboxBackend {
                     if (auto f = failSave.find(r.text); f != failSave.end())
                         return Future<SavedDictation>::failed(f->second);
                     saved.push_back(r.text);
+                    ids.push_back(r.dictationId.value_or(""));
                     return Future<SavedDictation>::ready({"rec-" + r.text, "http://up/" + r.text});
                 },
                 [this](std::string address, std::string bytes) -> Future<void> {
@@ -89,9 +91,13 @@ private slots:
         QCOMPARE(files.size(), std::size_t(2));
         QCOMPARE(files[0].size(), std::size_t(16 + 5));  // microseconds since 1970, 16 digits
         const auto sidecar = test::readBytes(outbox.folder() / files[0]);
-        QCOMPARE(sidecar, std::string(R"({"rawTranscription":"raw one","text":"one","audioMs":1500,"language":"fr",)"
-                                      "\"micStartMs\":420,\"micName\":null,\"micKeptAwake\":true,\"uploadUrl\":\"http:/"
-                                      "/up/one\"}"));
+        QCOMPARE(backend.ids.size(), std::size_t(1));
+        QCOMPARE(backend.ids[0].size(), std::size_t(36));  // a UUID, chosen before the save
+        const std::string expected =
+            "{\"rawTranscription\":\"raw one\",\"text\":\"one\",\"audioMs\":1500,\"language\":\"fr\","
+            "\"micStartMs\":420,\"micName\":null,\"micKeptAwake\":true,\"dictationId\":\"" +
+            backend.ids[0] + "\",\"uploadUrl\":\"http://up/one\"}";
+        QCOMPARE(sidecar, expected);
         QCOMPARE(test::readBytes(outbox.folder() / files[1]), Outbox::wav("PCM"));
 
         // The next flush goes on with the upload and records nothing twice.
@@ -171,6 +177,30 @@ private slots:
         QCOMPARE(backend.uploaded, std::vector<std::string>{"http://up/next"});
         QCOMPARE(names(outbox.folder()), (std::vector<std::string>{"1000000000000001.json", "1000000000000001.wav",
                                                                    "1000000000000002.json", "1000000000000004.wav"}));
+    }
+
+    // What a crash while filing leaves: the sidecar, written first, under its pending name,
+    // with or without the audio written after it. The next flush completes and delivers it,
+    // the text even when its audio never landed; a given identifier is kept.
+    void interruptedFilingIsDelivered_data() {
+        QTest::addColumn<bool>("withAudio");
+        QTest::newRow("sidecar and audio, sidecar not yet renamed") << true;
+        QTest::newRow("sidecar only") << false;
+    }
+    void interruptedFilingIsDelivered() {
+        QFETCH(bool, withAudio);
+        test::TempDataFolder data;
+        FakeOutboxBackend backend;
+        Outbox outbox(backend.calls(), data.folder() / "outbox");
+        fs::create_directories(outbox.folder());
+        write(outbox.folder() / "1000000000000001.pending",
+              R"({"rawTranscription":"x","text":"cut short","audioMs":1,"dictationId":"d-1"})");
+        if (withAudio) write(outbox.folder() / "1000000000000001.wav", Outbox::wav("P"));
+        test::await(outbox.add("PCM", "r", "later", 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "d-2"));
+        QCOMPARE(backend.saved, (std::vector<std::string>{"cut short", "later"}));
+        QCOMPARE(backend.ids, (std::vector<std::string>{"d-1", "d-2"}));
+        QCOMPARE(backend.uploaded.size(), std::size_t(withAudio ? 2 : 1));
+        QVERIFY(names(outbox.folder()).empty());
     }
 
     void oneFlushAtATime() {

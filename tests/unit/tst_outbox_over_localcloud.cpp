@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
+#include <map>
 
 #include "cloud/account.h"
 #include "cloud/backend.h"
@@ -102,6 +104,32 @@ private slots:
         QCOMPARE(saved(), (QStringList{"first", "second", "third"}));
         QCOMPARE(uploadsLanded(), 3);
         QCOMPARE(pairsLeft(), std::size_t(0));
+    }
+
+    // The program stopped after desktopSave answered and before the sidecar recorded the
+    // answer: the pair is found as it was filed and saved again. The account still holds
+    // one recording, with its audio.
+    void saveRepeatedAfterACrashMakesOneRecording() {
+        cloud->fault(Json{{"path", cloud->functionPath("desktopSave")}, {"times", 1}, {"status", 503}, {"body", "{}"}});
+        test::await(outbox->add(std::string(3200, '\x11'), "raw", "only once", 100, "en", false, std::nullopt, 40));
+        std::map<fs::path, std::string> asFiled;
+        for (const auto& entry : fs::directory_iterator(outbox->folder()))
+            asFiled[entry.path()] = test::readBytes(entry.path());
+        QCOMPARE(asFiled.size(), std::size_t(2));
+
+        test::await(outbox->flush());
+        QCOMPARE(pairsLeft(), std::size_t(0));
+        for (const auto& [path, bytes] : asFiled) std::ofstream(path, std::ios::binary) << bytes;
+        test::await(outbox->flush());
+        QCOMPARE(pairsLeft(), std::size_t(0));
+
+        QCOMPARE(saved(), (QStringList{"only once", "only once"}));
+        const auto recordings = test::await(backend->recentRecordings());
+        QCOMPARE(recordings.size(), std::size_t(1));
+        QCOMPARE(uploadsLanded(), 2);
+        const auto path = fs::path(data->path().toStdString()) / "audio.wav";
+        test::await(backend->downloadAudio(recordings[0], path));
+        QCOMPARE(test::readBytes(path), Outbox::wav(std::string(3200, '\x11')));
     }
 };
 

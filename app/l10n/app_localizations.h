@@ -63,8 +63,20 @@ public:
     virtual QString backToSettings() const = 0;
     virtual QString cancel() const = 0;
 
-    // --- Correction window title ---
+    // --- The correction window ---
     virtual QString correctionWindowTitle() const = 0;
+    virtual QString correctionSentence(const QString& word) const = 0;
+    virtual QString correctionDictionary() const = 0;
+    virtual QString correctionFooter() const = 0;
+    virtual QString correctionCorrect() const = 0;
+    virtual QString correctionSaving() const = 0;
+    virtual QString correctionEmpty() const = 0;
+    virtual QString correctionFailed() const = 0;
+    // The dictation languages, named in the interface language.
+    virtual QString languageFrench() const = 0;
+    virtual QString languageDutch() const = 0;
+    virtual QString languageGerman() const = 0;
+    virtual QString languageEnglish() const = 0;
 
     // --- Key names in shortcut labels; other keys are shown as written ---
     virtual QString keySpace() const = 0;

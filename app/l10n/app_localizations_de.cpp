@@ -54,6 +54,23 @@ public:
     QString backToSettings() const override { return u"Einstellungen"_s; }
     QString cancel() const override { return u"Abbrechen"_s; }
     QString correctionWindowTitle() const override { return u"orvane – Korrektur"_s; }
+    QString correctionSentence(const QString& word) const override {
+        return u"Das Diktat schrieb „%1“. Geben Sie die richtige Schreibweise ein:"_s.arg(word);
+    }
+    QString correctionDictionary() const override { return u"Wörterbuch"_s; }
+    QString correctionFooter() const override {
+        return u"Das korrigierte Wort ersetzt das markierte und kommt in Ihr Wörterbuch: Künftige Diktate schreiben es so, am Computer und auf dem Handy."_s;
+    }
+    QString correctionCorrect() const override { return u"Korrigieren"_s; }
+    QString correctionSaving() const override { return u"Wird gespeichert…"_s; }
+    QString correctionEmpty() const override { return u"Geben Sie die richtige Schreibweise des Wortes ein."_s; }
+    QString correctionFailed() const override {
+        return u"Das Wörterbuch konnte nicht aktualisiert werden. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString languageFrench() const override { return u"Französisch"_s; }
+    QString languageDutch() const override { return u"Niederländisch"_s; }
+    QString languageGerman() const override { return u"Deutsch"_s; }
+    QString languageEnglish() const override { return u"Englisch"_s; }
     QString keySpace() const override { return u"Leertaste"_s; }
     QString keyCtrl() const override { return u"Strg"_s; }
     QString keyShift() const override { return u"Umschalt"_s; }

@@ -54,6 +54,23 @@ public:
     QString backToSettings() const override { return u"Settings"_s; }
     QString cancel() const override { return u"Cancel"_s; }
     QString correctionWindowTitle() const override { return u"orvane – correction"_s; }
+    QString correctionSentence(const QString& word) const override {
+        return u"The dictation wrote “%1”. Type the correct spelling:"_s.arg(word);
+    }
+    QString correctionDictionary() const override { return u"Dictionary"_s; }
+    QString correctionFooter() const override {
+        return u"The corrected word replaces the one you selected and joins your dictionary: future dictations will write it this way, on the computer and on mobile."_s;
+    }
+    QString correctionCorrect() const override { return u"Correct"_s; }
+    QString correctionSaving() const override { return u"Saving…"_s; }
+    QString correctionEmpty() const override { return u"Type the correct spelling of the word."_s; }
+    QString correctionFailed() const override {
+        return u"The dictionary could not be updated. Check your Internet connection."_s;
+    }
+    QString languageFrench() const override { return u"French"_s; }
+    QString languageDutch() const override { return u"Dutch"_s; }
+    QString languageGerman() const override { return u"German"_s; }
+    QString languageEnglish() const override { return u"English"_s; }
     QString keySpace() const override { return u"Space"_s; }
     QString keyCtrl() const override { return u"Ctrl"_s; }
     QString keyShift() const override { return u"Shift"_s; }

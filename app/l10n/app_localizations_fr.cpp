@@ -54,6 +54,23 @@ public:
     QString backToSettings() const override { return u"Réglages"_s; }
     QString cancel() const override { return u"Annuler"_s; }
     QString correctionWindowTitle() const override { return u"orvane – correction"_s; }
+    QString correctionSentence(const QString& word) const override {
+        return u"La dictée a écrit « %1 ». Saisissez l'orthographe correcte :"_s.arg(word);
+    }
+    QString correctionDictionary() const override { return u"Dictionnaire"_s; }
+    QString correctionFooter() const override {
+        return u"Le mot corrigé remplace celui que vous avez sélectionné et rejoint votre dictionnaire : les prochaines dictées l'écriront ainsi, sur l'ordinateur et sur mobile."_s;
+    }
+    QString correctionCorrect() const override { return u"Corriger"_s; }
+    QString correctionSaving() const override { return u"Enregistrement…"_s; }
+    QString correctionEmpty() const override { return u"Saisissez l'orthographe correcte du mot."_s; }
+    QString correctionFailed() const override {
+        return u"Le dictionnaire n'a pas pu être mis à jour. Vérifiez votre connexion Internet."_s;
+    }
+    QString languageFrench() const override { return u"Français"_s; }
+    QString languageDutch() const override { return u"Néerlandais"_s; }
+    QString languageGerman() const override { return u"Allemand"_s; }
+    QString languageEnglish() const override { return u"Anglais"_s; }
     QString keySpace() const override { return u"Espace"_s; }
     QString keyCtrl() const override { return u"Ctrl"_s; }
     QString keyShift() const override { return u"Shift"_s; }

@@ -54,6 +54,23 @@ public:
     QString backToSettings() const override { return u"Instellingen"_s; }
     QString cancel() const override { return u"Annuleren"_s; }
     QString correctionWindowTitle() const override { return u"orvane – verbetering"_s; }
+    QString correctionSentence(const QString& word) const override {
+        return u"Het dictaat schreef ‘%1’. Typ de juiste spelling:"_s.arg(word);
+    }
+    QString correctionDictionary() const override { return u"Woordenboek"_s; }
+    QString correctionFooter() const override {
+        return u"Het verbeterde woord vervangt het geselecteerde en komt in uw woordenboek: toekomstige dictaten schrijven het zo, op de computer en op mobiel."_s;
+    }
+    QString correctionCorrect() const override { return u"Verbeteren"_s; }
+    QString correctionSaving() const override { return u"Opslaan…"_s; }
+    QString correctionEmpty() const override { return u"Typ de juiste spelling van het woord."_s; }
+    QString correctionFailed() const override {
+        return u"Het woordenboek kon niet worden bijgewerkt. Controleer uw internetverbinding."_s;
+    }
+    QString languageFrench() const override { return u"Frans"_s; }
+    QString languageDutch() const override { return u"Nederlands"_s; }
+    QString languageGerman() const override { return u"Duits"_s; }
+    QString languageEnglish() const override { return u"Engels"_s; }
     QString keySpace() const override { return u"Spatie"_s; }
     QString keyCtrl() const override { return u"Ctrl"_s; }
     QString keyShift() const override { return u"Shift"_s; }

@@ -113,6 +113,25 @@ void drawUpDown(QPainter& p, const QColor& c) {
     p.drawPolyline(down, 3);
 }
 
+// An open book: two pages bent from the spine.
+void drawBook(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c, 1.9));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath left;
+    left.moveTo(12, 7);
+    left.cubicTo(9.5, 5.2, 6.5, 5.0, 3.5, 5.6);
+    left.lineTo(3.5, 18.2);
+    left.cubicTo(6.5, 17.6, 9.5, 17.8, 12, 19.5);
+    QPainterPath right;
+    right.moveTo(12, 7);
+    right.cubicTo(14.5, 5.2, 17.5, 5.0, 20.5, 5.6);
+    right.lineTo(20.5, 18.2);
+    right.cubicTo(17.5, 17.6, 14.5, 17.8, 12, 19.5);
+    p.drawPath(left);
+    p.drawPath(right);
+    p.drawLine(QPointF(12, 7), QPointF(12, 19.5));
+}
+
 }  // namespace
 
 void Icons::draw(QPainter& painter, Icon icon, const QRectF& box, const QColor& colour) {
@@ -131,6 +150,7 @@ void Icons::draw(QPainter& painter, Icon icon, const QRectF& box, const QColor& 
     case Icon::chevronLeft: drawChevron(painter, colour, false); break;
     case Icon::chevronRight: drawChevron(painter, colour, true); break;
     case Icon::upDown: drawUpDown(painter, colour); break;
+    case Icon::book: drawBook(painter, colour); break;
     }
     painter.restore();
 }

@@ -19,7 +19,8 @@ public:
         refresh,
         chevronLeft,
         chevronRight,
-        upDown
+        upDown,
+        book
     };
 
     // Draws `icon` in `colour`, fitted into the square centred in `box`.

@@ -54,9 +54,10 @@ WIN_TEST(foregroundWindowIsTheTopLevelWindowInFront) {
     HWND two = GetAncestor(wintest::findEdit(L"second in front"), GA_ROOT);
     CHECK(one != nullptr && two != nullptr);
     WindowsForegroundWindow foreground;
+    // A child that starts late may still take the front for itself: ask again until it holds.
     for (HWND front : {one, two, one}) {
-        SetForegroundWindow(front);
         CHECK(wintest::waitUntil([&] {
+            SetForegroundWindow(front);
             return foreground.current() == static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(front));
         }));
     }

@@ -14,7 +14,7 @@
 #include "config/app_config.h"
 #include "core/data_folder.h"
 #include "l10n/l10n.h"
-#include "panel/correction/correction_window.h"
+#include "panel/correction/correction_view.h"
 #include "platform/platform.h"
 
 namespace orvane {
@@ -66,7 +66,7 @@ int runPanel(Platform&, const std::optional<QString>& correctionText, QWidget* w
     }
     auto* layout = new QVBoxLayout(window);
     if (correctionText && account && account->signedIn()) {
-        layout->addWidget(new CorrectionWindow(*account, *correctionText, window));
+        layout->addWidget(new CorrectionView(*account, *correctionText, window));
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         window->show();
         window->activateWindow();

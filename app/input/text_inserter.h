@@ -44,6 +44,12 @@ public:
     // Lets the process about to be started bring its window to the front.
     void allowNextWindowInFront();
 
+    // The text as it may go into a field that takes one line only: every line break (CR LF,
+    // LF, CR, U+2028, U+2029) becomes one space, as browsers do when pasting into such a
+    // field. Typed or pasted there as is, a line break would press Return and submit the
+    // form around the field, losing the lines after it.
+    static QString forSingleLine(const QString& text);
+
     // The key events `type` sends for `text`.
     static std::vector<KeyEvent> typingEvents(const QString& text);
 

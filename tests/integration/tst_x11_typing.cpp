@@ -1,12 +1,14 @@
 // Typing, pasting and copying through the X11 layer into real applications on the
-// headless desktop: a Qt window, the GTK editor mousepad and xterm.
+// headless desktop: a Qt window, a GTK window, the GTK editor mousepad and xterm.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
 #include "core/async.h"
+#include "input/focused_element.h"
 #include "input/text_inserter.h"
+#include "platform/x11/atspi_focus_probe.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_key_sender.h"
 #include "support/desktop.h"
@@ -34,6 +36,7 @@ private:
     test::HeadlessDesktop& m_desktop;
     X11KeySender m_keys;
     X11Clipboard m_clipboard;
+    AtspiFocusProbe m_probe;
     int m_serial = 0;
 
     // Starts the Qt target with its text area focused; returns the file mirroring it.
@@ -46,7 +49,69 @@ private:
         return out;
     }
 
+    // Starts the Qt or GTK target with the given widget focused; returns the file mirroring
+    // that widget's text.
+    QString startTarget(const QString& toolkit, const QString& focus) {
+        const QString out = m_desktop.stateDir() + QString("/%1-target-%2.txt").arg(toolkit).arg(++m_serial);
+        const QString title = QString("%1-target-%2").arg(toolkit).arg(m_serial);
+        const QStringList args{"--out", out, "--title", title, "--focus", focus};
+        m_desktop.launch(toolkit == "qt" ? ORVANE_QT_TARGET : ORVANE_GTK_TARGET, args);
+        const auto window = m_desktop.waitForWindow("^" + title + "$");
+        if (!window || !m_desktop.focusWindow(window)) return {};
+        return out;
+    }
+
+    // The focused element once the accessibility layer reports a text field in front.
+    std::optional<FocusedElement> probeTextField() {
+        std::optional<FocusedElement> element;
+        test::waitUntil([&] {
+            element = FocusedElement::read(m_probe);
+            return element && element->kind() == FocusKind::text;
+        });
+        return element;
+    }
+
 private slots:
+    // A multi-line dictation into a one-line field: the probe reports the field, the line
+    // breaks arrive as spaces, nothing lost, and Return never submits the field. A text area
+    // beside it keeps its lines.
+    void lineBreaksIntoSingleLineFields_data() {
+        QTest::addColumn<QString>("toolkit");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<bool>("singleLine");
+        for (const QString toolkit : {"qt", "gtk"}) {
+            const QString field = toolkit == "qt" ? "line" : "entry";
+            const QString area = toolkit == "qt" ? "plain" : "view";
+            QTest::addRow("%s one-line field, typed", qPrintable(toolkit)) << toolkit << field << false << true;
+            QTest::addRow("%s one-line field, pasted", qPrintable(toolkit)) << toolkit << field << true << true;
+            QTest::addRow("%s text area, typed", qPrintable(toolkit)) << toolkit << area << false << false;
+        }
+    }
+    void lineBreaksIntoSingleLineFields() {
+        QFETCH(QString, toolkit);
+        QFETCH(QString, focus);
+        QFETCH(bool, paste);
+        QFETCH(bool, singleLine);
+        const QString out = startTarget(toolkit, focus);
+        QVERIFY(!out.isEmpty());
+        const auto element = probeTextField();
+        QVERIFY(element);
+        QCOMPARE(element->singleLine(), singleLine);
+
+        const QString dictated = QString::fromUtf8("Première ligne,\r\ndeuxième € 😀\ntroisième");
+        const QString fitted = singleLine ? TextInserter::forSingleLine(dictated) : dictated;
+        TextInserter inserter(m_keys, m_clipboard);
+        if (paste)
+            test::await(inserter.paste(fitted));
+        else
+            inserter.type(fitted);
+        const QString expected = QString(fitted).replace("\r\n", "\n");
+        QVERIFY2(test::waitUntil([&] { return readFile(out) == expected; }), qPrintable(readFile(out)));
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(out + ".submitted"));
+    }
+
     void typeIntoQt() {
         const QString out = startQtTarget();
         QVERIFY(!out.isEmpty());

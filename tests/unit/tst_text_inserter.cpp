@@ -47,6 +47,21 @@ private slots:
         QVERIFY(keys.batches[0] == expected);
     }
 
+    void forSingleLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("every kind of line break") << QString::fromUtf8("a\r\nb\nc\rd\u2028e\u2029f") << "a b c d e f";
+        QTest::newRow("blank line and trailing break") << "one\n\ntwo\n"
+                                                       << "one  two ";
+        QTest::newRow("no break, other controls kept")
+            << QString::fromUtf8("tab\there 😀") << QString::fromUtf8("tab\there 😀");
+    }
+    void forSingleLine() {
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        QCOMPARE(TextInserter::forSingleLine(text), line);
+    }
+
     void pasteRestoresTheClipboard() {
         TextInserter inserter(keys, clipboard);
         clipboard.content = "user text";

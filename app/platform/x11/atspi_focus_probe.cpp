@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/x11/x11_display.h"
 
@@ -104,6 +105,22 @@ int controlTypeFor(AtspiRole role, bool multiLine) {
 bool isTextual(AtspiRole role) {
     const int type = controlTypeFor(role, false);
     return type == edit || type == document;
+}
+
+// A text field that takes one line only. GTK, browsers and office suites say so with the
+// SINGLE_LINE state; Qt never sets that state but marks every multi-line text MULTI_LINE,
+// so an editable Qt text without it is a line edit.
+template <class Has>
+bool isSingleLine(AtspiAccessible* app, AtspiRole role, const Has& has) {
+    if (has(ATSPI_STATE_SINGLE_LINE)) return true;
+    if (role != ATSPI_ROLE_TEXT && role != ATSPI_ROLE_ENTRY && role != ATSPI_ROLE_PASSWORD_TEXT) return false;
+    if (!has(ATSPI_STATE_EDITABLE) || has(ATSPI_STATE_MULTI_LINE)) return false;
+    GError* error = nullptr;
+    gchar* toolkit = atspi_accessible_get_toolkit_name(app, &error);
+    if (error) g_error_free(error);
+    const bool qt = toolkit && std::string_view(toolkit) == "Qt";
+    g_free(toolkit);
+    return qt;
 }
 
 std::string processNameOf(long pid) {
@@ -223,6 +240,7 @@ std::optional<RawFocus> AtspiFocusProbe::read() {
         Ref<AtspiStateSet> states(atspi_accessible_get_state_set(element.get()));
         auto has = [&](AtspiStateType s) { return states && atspi_state_set_contains(states.get(), s); };
         focus.controlType = controlTypeFor(role, has(ATSPI_STATE_MULTI_LINE));
+        focus.singleLine = isSingleLine(app.get(), role, has);
         if (role == ATSPI_ROLE_TERMINAL) {
             focus.valueReadOnly = false;  // a terminal takes typed text though it is not EDITABLE
         } else if (isTextual(role)) {

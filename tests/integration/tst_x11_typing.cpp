@@ -1,8 +1,12 @@
 // Typing, pasting and copying through the X11 layer into real applications on the
-// headless desktop: a Qt window, a GTK window, the GTK editor mousepad and xterm.
+// headless desktop: a Qt window, a GTK window, the GTK editor mousepad and xterm; and the
+// user's clipboard, in every format, after a paste.
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "core/async.h"
@@ -167,6 +171,48 @@ private slots:
         QVERIFY(test::waitUntil([&] { return m_clipboard.text() == std::string("user text"); }));
         const ProcessResult other = test::await(runProcess("xclip", {"-o", "-selection", "clipboard"}));
         QCOMPARE(other.out, QByteArray("user text"));
+    }
+
+    // What the user had copied, a picture or rich text, is there again after a paste, byte
+    // for byte, for any program to read. The picture is large enough to travel in chunks
+    // both ways.
+    void clipboardSurvivesAPaste_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("data");
+        QImage noise(700, 500, QImage::Format_RGB32);
+        QRandomGenerator random(16);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random.generate());
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        noise.save(&png, "PNG");
+        QVERIFY(png.data().size() > 1000000);
+        QTest::newRow("large image") << "image/png" << png.data();
+        QTest::newRow("html") << "text/html"
+                              << QByteArray("<meta charset=\"utf-8\"><b>gras \xC3\xA9</b> \xF0\x9F\x98\x80");
+    }
+    void clipboardSurvivesAPaste() {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, data);
+        const QString out = startQtTarget();
+        QVERIFY(!out.isEmpty());
+        const std::uint32_t before = m_clipboard.sequenceNumber();
+        QProcess* owner = m_desktop.launch("xclip", {"-quiet", "-selection", "clipboard", "-t", target, "-i"});
+        owner->write(data);
+        owner->closeWriteChannel();
+        QVERIFY(test::waitUntil([&] { return m_clipboard.sequenceNumber() != before; }));
+
+        test::await(TextInserter(m_keys, m_clipboard).paste("dictated words"));
+        QVERIFY2(test::waitUntil([&] { return readFile(out) == "dictated words"; }), qPrintable(readFile(out)));
+        QByteArray back;
+        QVERIFY(test::waitUntil([&] {
+            back = test::await(runProcess("xclip", {"-o", "-selection", "clipboard", "-t", target})).out;
+            return back == data;
+        }));
+        const QByteArray targets =
+            test::await(runProcess("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"})).out;
+        QVERIFY2(targets.split('\n').contains(target.toUtf8()), targets.constData());
+        QVERIFY(!m_clipboard.text());
     }
 
     void clipboardOfAnotherProcess() {

@@ -22,12 +22,13 @@ std::string flagText(std::optional<bool> flag) {
 }  // namespace
 
 FocusedElement::FocusedElement(int controlType, std::optional<bool> valueReadOnly, std::optional<bool> caretReadOnly,
-                               std::string processName, bool own)
+                               std::string processName, bool own, bool singleLine)
     : m_controlType(controlType),
       m_valueReadOnly(valueReadOnly),
       m_caretReadOnly(caretReadOnly),
       m_processName(std::move(processName)),
-      m_own(own) {}
+      m_own(own),
+      m_singleLine(singleLine) {}
 
 FocusedElement FocusedElement::ownWindow() { return FocusedElement(0, std::nullopt, std::nullopt, "orvane", true); }
 
@@ -36,7 +37,8 @@ std::optional<FocusedElement> FocusedElement::read(FocusProbe& probe) {
     if (!raw) return std::nullopt;
     if (raw->ownWindow) return ownWindow();
     const bool own = !raw->processName.empty() && raw->processName == probe.ownProcessName();
-    return FocusedElement(raw->controlType, raw->valueReadOnly, raw->caretReadOnly, raw->processName, own);
+    return FocusedElement(raw->controlType, raw->valueReadOnly, raw->caretReadOnly, raw->processName, own,
+                          raw->singleLine);
 }
 
 bool FocusedElement::neverTakesText(int controlType) {

@@ -20,7 +20,7 @@ public:
     static constexpr int document = 50030;
 
     FocusedElement(int controlType, std::optional<bool> valueReadOnly, std::optional<bool> caretReadOnly,
-                   std::string processName, bool own);
+                   std::string processName, bool own, bool singleLine = false);
 
     // The fixed description of this program's own window in front.
     static FocusedElement ownWindow();
@@ -34,6 +34,9 @@ public:
     std::optional<bool> caretReadOnly() const { return m_caretReadOnly; }
     const std::string& processName() const { return m_processName; }
     bool own() const { return m_own; }
+    // A field that takes one line only: a line break typed there would press Return, which
+    // submits forms; it gets a space instead (see TextInserter::forSingleLine).
+    bool singleLine() const { return m_singleLine; }
 
     FocusKind kind() const;
 
@@ -51,6 +54,7 @@ private:
     std::optional<bool> m_caretReadOnly;
     std::string m_processName;
     bool m_own;
+    bool m_singleLine;
 };
 
 }  // namespace orvane

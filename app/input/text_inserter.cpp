@@ -27,6 +27,21 @@ std::optional<QString> fromUtf8(const std::optional<std::string>& s) {
 
 }  // namespace
 
+QString TextInserter::forSingleLine(const QString& text) {
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0x2028) || c == QChar(0x2029)) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+            line += QLatin1Char(' ');
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 std::vector<KeyEvent> TextInserter::typingEvents(const QString& text) {
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -49,26 +64,29 @@ void TextInserter::type(const QString& text) { m_keys.send(typingEvents(text)); 
 Future<void> TextInserter::setClipboard(const QString& text) { co_await m_clipboard.setText(text.toStdString()); }
 
 Future<void> TextInserter::paste(const QString& text) {
-    const std::optional<QString> previous = fromUtf8(m_clipboard.text());
+    ClipboardContent previous = m_clipboard.content();
     co_await setClipboard(text);
     m_keys.send(chord(vk::keyV));
-    if (previous) {
+    if (!previous.empty()) {
         // Not awaited: the caller goes on while the target reads the pasted text.
-        Clipboard* clipboard = &m_clipboard;
-        const std::string restore = previous->toStdString();
         detach(
-            [](Clipboard* clipboard, std::string restore) -> Future<void> {
+            [](Clipboard* clipboard, ClipboardContent restore) -> Future<void> {
                 co_await delay(std::chrono::milliseconds(restoreDelayMs));
-                co_await clipboard->setText(restore);
-            }(clipboard, restore),
+                co_await clipboard->setContent(restore);
+            }(&m_clipboard, std::move(previous)),
             [](std::exception_ptr) {});
     }
 }
 
-Future<std::optional<QString>> TextInserter::clipboardText() {
+namespace {
+
+// Runs `read` again while another application holds the clipboard open: five attempts 40 ms
+// apart, the fifth failure passed on.
+template <class Read>
+auto retriedWhileBusy(Read read) -> Future<decltype(read())> {
     for (int attempt = 1;; ++attempt) {
         try {
-            co_return fromUtf8(m_clipboard.text());
+            co_return read();
         } catch (const ClipboardBusy&) {
             if (attempt == 5) throw;
         }
@@ -76,8 +94,18 @@ Future<std::optional<QString>> TextInserter::clipboardText() {
     }
 }
 
+}  // namespace
+
+Future<std::optional<QString>> TextInserter::clipboardText() {
+    return retriedWhileBusy([this] { return fromUtf8(m_clipboard.text()); });
+}
+
+Future<ClipboardContent> TextInserter::clipboardContent() {
+    return retriedWhileBusy([this] { return m_clipboard.content(); });
+}
+
 Future<QString> TextInserter::copySelection() {
-    const std::optional<QString> previous = co_await clipboardText();
+    const ClipboardContent previous = co_await clipboardContent();
     const std::uint32_t before = m_clipboard.sequenceNumber();
     m_keys.send(chord(vk::keyC));
     bool changed = false;
@@ -91,7 +119,7 @@ Future<QString> TextInserter::copySelection() {
     if (!changed) co_return QString();
     co_await delay(40ms);
     const std::optional<QString> selected = co_await clipboardText();
-    if (previous) co_await setClipboard(*previous);
+    if (!previous.empty()) co_await m_clipboard.setContent(previous);
     co_return selected.value_or(QString());
 }
 

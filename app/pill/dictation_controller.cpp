@@ -428,10 +428,11 @@ Future<std::optional<FocusedElement>> DictationController::insert(QString text) 
         dismissAfter(std::chrono::seconds(10));
         co_return element;
     }
+    const QString fitted = element && element->singleLine() ? TextInserter::forSingleLine(text) : text;
     if (m_config && m_config->insertMode() == "type")
-        m_inserter.type(text);
+        m_inserter.type(fitted);
     else
-        co_await m_lifetime.guard(m_inserter.paste(text));
+        co_await m_lifetime.guard(m_inserter.paste(fitted));
     setPhase(Phase::done);
     dismissAfter(std::chrono::seconds(2));
     co_return element;

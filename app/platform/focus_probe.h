@@ -18,6 +18,9 @@ struct RawFocus {
     std::optional<bool> caretReadOnly;
     // Lower-case file name of the executable owning the element ("" when unreadable).
     std::string processName;
+    // The element takes one line of text only, as the platform reports it (AT-SPI's
+    // SINGLE_LINE state; an edit control without the multi-line style). False when unknown.
+    bool singleLine = false;
 };
 
 // Asks the accessibility layer for the focused element of the foreground application.

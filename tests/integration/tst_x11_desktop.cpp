@@ -1,10 +1,12 @@
 // The X11 layer's other services on the headless desktop: the focus probe, global
 // shortcuts, the settings window, idle time, sound and the microphone.
 #include <QApplication>
+#include <QFileInfo>
 #include <QtTest>
 
 #include "core/async.h"
 #include "input/focused_element.h"
+#include "platform/key_event.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
 #include "platform/x11/atspi_focus_probe.h"
@@ -32,6 +34,14 @@ private:
         return window;
     }
 
+    unsigned long startGtkTarget(const QString& focus) {
+        const QString title = QString("gtk-target-%1").arg(++m_serial);
+        m_desktop.launch(ORVANE_GTK_TARGET, {"--title", title, "--focus", focus});
+        const auto window = m_desktop.waitForWindow("^" + title + "$");
+        if (window) m_desktop.focusWindow(window);
+        return window;
+    }
+
 private slots:
     void focusOfTextFieldsAndButtons_data() {
         QTest::addColumn<QString>("program");  // "qt" or a program name
@@ -48,6 +58,12 @@ private slots:
                                       << "plain" << 50030 << "text";
         QTest::newRow("gtk editor") << "mousepad"
                                     << "" << 50030 << "text";
+        QTest::newRow("gtk entry") << "gtk"
+                                   << "entry" << 50004 << "text";
+        QTest::newRow("gtk read-only text view") << "gtk"
+                                                 << "readonly" << 50030 << "notText";
+        QTest::newRow("gtk button") << "gtk"
+                                    << "button" << 50000 << "notText";
         QTest::newRow("xterm: no accessibility") << "xterm"
                                                  << "" << 50032 << "unknown";
     }
@@ -60,6 +76,9 @@ private slots:
         if (program == "qt") {
             QVERIFY(startTarget({"--focus", focus}));
             process = "qt_text_target";
+        } else if (program == "gtk") {
+            QVERIFY(startGtkTarget(focus));
+            process = QFileInfo(QFileInfo("/usr/bin/python3").symLinkTarget()).fileName();
         } else {
             const QString title = QString("probe-%1").arg(++m_serial);
             if (program == "mousepad") {
@@ -82,6 +101,27 @@ private slots:
         QCOMPARE(QString::fromStdString(focusKindName(element->kind())), kind);
         QCOMPARE(QString::fromStdString(element->processName()), process);
         QVERIFY(!element->own());
+    }
+
+    // A global shortcut's key grab takes the focus state away from GTK widgets until a few
+    // milliseconds after the keys are let go, which is when the text is inserted: the
+    // probe read there must still see the read-only view, every time.
+    void focusRightAfterTheShortcut() {
+        QVERIFY(m_platform.hotkeys->registerHotkey(mod::control, ' ', [] {}));
+        QVERIFY(startGtkTarget("readonly"));
+        QVERIFY(test::waitUntil([&] {
+            const auto element = FocusedElement::read(*m_platform.focus);
+            return element && element->kind() == FocusKind::notText;
+        }));
+        for (int i = 0; i < 10; ++i) {
+            m_platform.keys->send({{0, 0, vk::control}, {0, 0, vk::space}});
+            QTest::qWait(50);
+            m_platform.keys->send({{KeyEvent::keyUp, 0, vk::space}, {KeyEvent::keyUp, 0, vk::control}});
+            const auto element = FocusedElement::read(*m_platform.focus);
+            QVERIFY(element);
+            QCOMPARE(QString::fromStdString(element->toString()).section(' ', 0, 1), QString("notText type=50030"));
+        }
+        m_platform.hotkeys->unregisterAll();
     }
 
     void focusWithoutAccessibilityBus() {

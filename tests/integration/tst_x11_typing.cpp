@@ -1,12 +1,18 @@
 // Typing, pasting and copying through the X11 layer into real applications on the
-// headless desktop: a Qt window, the GTK editor mousepad and xterm.
+// headless desktop: a Qt window, a GTK window, the GTK editor mousepad and xterm; and the
+// user's clipboard, in every format, after a paste.
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "core/async.h"
+#include "input/focused_element.h"
 #include "input/text_inserter.h"
+#include "platform/x11/atspi_focus_probe.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_key_sender.h"
 #include "support/desktop.h"
@@ -34,6 +40,7 @@ private:
     test::HeadlessDesktop& m_desktop;
     X11KeySender m_keys;
     X11Clipboard m_clipboard;
+    AtspiFocusProbe m_probe;
     int m_serial = 0;
 
     // Starts the Qt target with its text area focused; returns the file mirroring it.
@@ -46,7 +53,69 @@ private:
         return out;
     }
 
+    // Starts the Qt or GTK target with the given widget focused; returns the file mirroring
+    // that widget's text.
+    QString startTarget(const QString& toolkit, const QString& focus) {
+        const QString out = m_desktop.stateDir() + QString("/%1-target-%2.txt").arg(toolkit).arg(++m_serial);
+        const QString title = QString("%1-target-%2").arg(toolkit).arg(m_serial);
+        const QStringList args{"--out", out, "--title", title, "--focus", focus};
+        m_desktop.launch(toolkit == "qt" ? ORVANE_QT_TARGET : ORVANE_GTK_TARGET, args);
+        const auto window = m_desktop.waitForWindow("^" + title + "$");
+        if (!window || !m_desktop.focusWindow(window)) return {};
+        return out;
+    }
+
+    // The focused element once the accessibility layer reports a text field in front.
+    std::optional<FocusedElement> probeTextField() {
+        std::optional<FocusedElement> element;
+        test::waitUntil([&] {
+            element = FocusedElement::read(m_probe);
+            return element && element->kind() == FocusKind::text;
+        });
+        return element;
+    }
+
 private slots:
+    // A multi-line dictation into a one-line field: the probe reports the field, the line
+    // breaks arrive as spaces, nothing lost, and Return never submits the field. A text area
+    // beside it keeps its lines.
+    void lineBreaksIntoSingleLineFields_data() {
+        QTest::addColumn<QString>("toolkit");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<bool>("singleLine");
+        for (const QString toolkit : {"qt", "gtk"}) {
+            const QString field = toolkit == "qt" ? "line" : "entry";
+            const QString area = toolkit == "qt" ? "plain" : "view";
+            QTest::addRow("%s one-line field, typed", qPrintable(toolkit)) << toolkit << field << false << true;
+            QTest::addRow("%s one-line field, pasted", qPrintable(toolkit)) << toolkit << field << true << true;
+            QTest::addRow("%s text area, typed", qPrintable(toolkit)) << toolkit << area << false << false;
+        }
+    }
+    void lineBreaksIntoSingleLineFields() {
+        QFETCH(QString, toolkit);
+        QFETCH(QString, focus);
+        QFETCH(bool, paste);
+        QFETCH(bool, singleLine);
+        const QString out = startTarget(toolkit, focus);
+        QVERIFY(!out.isEmpty());
+        const auto element = probeTextField();
+        QVERIFY(element);
+        QCOMPARE(element->singleLine(), singleLine);
+
+        const QString dictated = QString::fromUtf8("Première ligne,\r\ndeuxième € 😀\ntroisième");
+        const QString fitted = singleLine ? TextInserter::forSingleLine(dictated) : dictated;
+        TextInserter inserter(m_keys, m_clipboard);
+        if (paste)
+            test::await(inserter.paste(fitted));
+        else
+            inserter.type(fitted);
+        const QString expected = QString(fitted).replace("\r\n", "\n");
+        QVERIFY2(test::waitUntil([&] { return readFile(out) == expected; }), qPrintable(readFile(out)));
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(out + ".submitted"));
+    }
+
     void typeIntoQt() {
         const QString out = startQtTarget();
         QVERIFY(!out.isEmpty());
@@ -102,6 +171,48 @@ private slots:
         QVERIFY(test::waitUntil([&] { return m_clipboard.text() == std::string("user text"); }));
         const ProcessResult other = test::await(runProcess("xclip", {"-o", "-selection", "clipboard"}));
         QCOMPARE(other.out, QByteArray("user text"));
+    }
+
+    // What the user had copied, a picture or rich text, is there again after a paste, byte
+    // for byte, for any program to read. The picture is large enough to travel in chunks
+    // both ways.
+    void clipboardSurvivesAPaste_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("data");
+        QImage noise(700, 500, QImage::Format_RGB32);
+        QRandomGenerator random(16);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random.generate());
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        noise.save(&png, "PNG");
+        QVERIFY(png.data().size() > 1000000);
+        QTest::newRow("large image") << "image/png" << png.data();
+        QTest::newRow("html") << "text/html"
+                              << QByteArray("<meta charset=\"utf-8\"><b>gras \xC3\xA9</b> \xF0\x9F\x98\x80");
+    }
+    void clipboardSurvivesAPaste() {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, data);
+        const QString out = startQtTarget();
+        QVERIFY(!out.isEmpty());
+        const std::uint32_t before = m_clipboard.sequenceNumber();
+        QProcess* owner = m_desktop.launch("xclip", {"-quiet", "-selection", "clipboard", "-t", target, "-i"});
+        owner->write(data);
+        owner->closeWriteChannel();
+        QVERIFY(test::waitUntil([&] { return m_clipboard.sequenceNumber() != before; }));
+
+        test::await(TextInserter(m_keys, m_clipboard).paste("dictated words"));
+        QVERIFY2(test::waitUntil([&] { return readFile(out) == "dictated words"; }), qPrintable(readFile(out)));
+        QByteArray back;
+        QVERIFY(test::waitUntil([&] {
+            back = test::await(runProcess("xclip", {"-o", "-selection", "clipboard", "-t", target})).out;
+            return back == data;
+        }));
+        const QByteArray targets =
+            test::await(runProcess("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"})).out;
+        QVERIFY2(targets.split('\n').contains(target.toUtf8()), targets.constData());
+        QVERIFY(!m_clipboard.text());
     }
 
     void clipboardOfAnotherProcess() {

@@ -1,6 +1,8 @@
 // A small Qt window that integration tests type into and probe: a text area, a line edit,
-// a read-only line edit and a button. It writes the text area's content to the file given
-// after --out at every change, and gives the focus to the widget named after --focus.
+// a read-only line edit and a button. It writes the text of the text area (or of the line
+// edit when that has the focus) to the file given after --out at every change, creates
+// <out>.submitted when Return is pressed in the line edit (what submits a form), and gives
+// the focus to the widget named after --focus.
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -36,17 +38,23 @@ int main(int argc, char** argv) {
     layout->addWidget(readOnly);
     layout->addWidget(button);
 
-    QObject::connect(plain, &QPlainTextEdit::textChanged, [&] {
+    const auto save = [&](const QString& file, const QString& text) {
         if (out.isEmpty()) return;
-        QSaveFile f(out);
+        QSaveFile f(file);
         if (f.open(QIODevice::WriteOnly)) {
-            f.write(plain->toPlainText().toUtf8());
+            f.write(text.toUtf8());
             f.commit();
         }
-    });
+    };
+    const QString focus = option("--focus");
+    if (focus == "line") {
+        QObject::connect(line, &QLineEdit::textChanged, [&](const QString& text) { save(out, text); });
+        QObject::connect(line, &QLineEdit::returnPressed, [&] { save(out + ".submitted", {}); });
+    } else {
+        QObject::connect(plain, &QPlainTextEdit::textChanged, [&] { save(out, plain->toPlainText()); });
+    }
     window.resize(500, 400);
     window.show();
-    const QString focus = option("--focus");
     QWidget* target = focus == "line"       ? static_cast<QWidget*>(line)
                       : focus == "readonly" ? static_cast<QWidget*>(readOnly)
                       : focus == "button"   ? static_cast<QWidget*>(button)

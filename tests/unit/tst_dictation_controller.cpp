@@ -12,6 +12,7 @@
 #include "core/data_folder.h"
 #include "core/errors.h"
 #include "handoff/panel_launcher.h"
+#include "input/text_inserter.h"
 #include "pill/dictation_controller.h"
 #include "pill/network_watchdog.h"
 #include "pill/pill_process.h"
@@ -172,6 +173,35 @@ private slots:
         // The audio written while recording is gone once the dictation is filed.
         QVERIFY(!std::filesystem::exists(dataFile("kept.pcm")));
         QVERIFY(!std::filesystem::exists(dataFile("kept.json")));
+    }
+
+    // A field that takes one line: the line breaks of the dictation become spaces, whether
+    // pasted or typed, so that no Return submits the form around it. The text kept for
+    // paste-last keeps its lines.
+    void singleLineFieldGetsSpaces_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("paste") << "paste";
+        QTest::newRow("type") << "type";
+    }
+    void singleLineFieldGetsSpaces() {
+        QFETCH(QString, mode);
+        signIn();
+        writeConfig(R"({"environment": "local", "insert_mode": ")" + mode.toStdString() + R"("})");
+        RawFocus field{false, 50004, false, std::nullopt, "firefox-esr"};
+        field.singleLine = true;
+        fakes->focus->answer = field;
+        speech.answers = {{"first line\nsecond line", nullptr}};
+        startPill();
+        dictate(1000);
+        QCOMPARE(pill->phase(), Phase::done);
+        QVERIFY(pill->lastText() && pill->lastText()->contains('\n'));
+        const QString inserted = QString(*pill->lastText()).replace('\n', ' ');
+        if (mode == "paste") {
+            QCOMPARE(QString::fromStdString(fakes->clipboard->written.front()), inserted);
+        } else {
+            QVERIFY(fakes->keys->batches.back() == TextInserter::typingEvents(inserted));
+        }
+        for (const KeyEvent& e : fakes->keys->allEvents()) QVERIFY(e.vk != vk::returnKey);
     }
 
     // The failures of one dictation: message, phase and what is kept.

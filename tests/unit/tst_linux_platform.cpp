@@ -35,6 +35,8 @@ private slots:
         p.panelWindow->show();
         p.panelWindow->close();
         QCOMPARE(p.clipboard->sequenceNumber(), p.clipboard->sequenceNumber());
+        QVERIFY_THROWS_EXCEPTION(PlatformError, p.clipboard->content());
+        QVERIFY(p.clipboard->setText("x").hasError());
     }
 };
 

@@ -47,30 +47,58 @@ private slots:
         QVERIFY(keys.batches[0] == expected);
     }
 
-    void pasteRestoresTheClipboard() {
-        TextInserter inserter(keys, clipboard);
-        clipboard.content = "user text";
-        test::await(inserter.paste("dictée"));
-        QCOMPARE(clipboard.content.value(), std::string("dictée"));
-        QVERIFY(keys.allEvents() == ctrl(vk::keyV));
-        QVERIFY(test::waitUntil([&] { return clipboard.content == std::string("user text"); }));
+    void forSingleLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("every kind of line break") << QString::fromUtf8("a\r\nb\nc\rd\u2028e\u2029f") << "a b c d e f";
+        QTest::newRow("blank line and trailing break") << "one\n\ntwo\n"
+                                                       << "one  two ";
+        QTest::newRow("no break, other controls kept")
+            << QString::fromUtf8("tab\there 😀") << QString::fromUtf8("tab\there 😀");
+    }
+    void forSingleLine() {
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        QCOMPARE(TextInserter::forSingleLine(text), line);
     }
 
-    void pasteOverNoText() {
+    void pasteRestoresTheClipboard() {
         TextInserter inserter(keys, clipboard);
-        clipboard.content.reset();  // an image, say
+        clipboard.heldText = "user text";
+        test::await(inserter.paste("dictée"));
+        QCOMPARE(clipboard.heldText.value(), std::string("dictée"));
+        QVERIFY(keys.allEvents() == ctrl(vk::keyV));
+        QVERIFY(test::waitUntil([&] { return clipboard.heldText == std::string("user text"); }));
+    }
+
+    // Every format comes back, not only the text; an empty clipboard keeps the dictation.
+    void pasteRestoresEveryFormat() {
+        TextInserter inserter(keys, clipboard);
+        const std::vector<ClipboardContent::Format> picture{
+            {"image/png", 0, "image/png", 8, std::string("\x89PNG\0", 5)},
+            {"text/html", 0, "text/html", 8, "<b>x</b>"}};
+        clipboard.others = picture;
         test::await(inserter.paste("one"));
+        QCOMPARE(clipboard.heldText.value(), std::string("one"));
+        QVERIFY(test::waitUntil([&] { return clipboard.restored == 1; }));
+        QVERIFY(!clipboard.heldText);
+        QVERIFY(clipboard.others == picture);
+
+        clipboard.others.clear();
+        clipboard.heldText.reset();
+        test::await(inserter.paste("two"));
         QTest::qWait(TextInserter::restoreDelayMs + 100);
-        QCOMPARE(clipboard.written, std::vector<std::string>{"one"});
+        QCOMPARE(clipboard.heldText.value(), std::string("two"));
+        QCOMPARE(clipboard.restored, 1);
     }
 
     void secondPasteRestoresTheFirst() {
         TextInserter inserter(keys, clipboard);
-        clipboard.content = "user text";
+        clipboard.heldText = "user text";
         test::await(inserter.paste("first"));
         test::await(inserter.paste("second"));
         QTest::qWait(TextInserter::restoreDelayMs + 150);
-        QCOMPARE(clipboard.content.value(), std::string("first"));
+        QCOMPARE(clipboard.heldText.value(), std::string("first"));
     }
 
     void pasteFailsWhenTheClipboardCannotBeWritten() {
@@ -91,7 +119,7 @@ private slots:
         QFETCH(int, busyReads);
         QFETCH(bool, fails);
         TextInserter inserter(keys, clipboard);
-        clipboard.content = "user text";
+        clipboard.heldText = "user text";
         clipboard.busyReads = busyReads;
         keys.onSend = [&](const std::vector<KeyEvent>& batch) {
             if (batch == ctrl(vk::keyC)) QTimer::singleShot(60, [&] { clipboard.setExternally("selected word"); });
@@ -102,12 +130,12 @@ private slots:
             return;
         }
         QCOMPARE(test::await(inserter.copySelection()), QStringLiteral("selected word"));
-        QCOMPARE(clipboard.content.value(), std::string("user text"));
+        QCOMPARE(clipboard.heldText.value(), std::string("user text"));
     }
 
     void copyWithoutSelection() {
         TextInserter inserter(keys, clipboard);
-        clipboard.content = "user text";
+        clipboard.heldText = "user text";
         QElapsedTimer t;
         t.start();
         QCOMPARE(test::await(inserter.copySelection()), QString());

@@ -184,10 +184,13 @@ std::optional<RawFocus> readWith(Scenario& s) {
     return result;
 }
 
-// Another process's window in front, so that the probe asks UI Automation.
+// Another process's window in front, so that the probe asks UI Automation; its EDIT control
+// has the keyboard focus.
 struct ForeignFront {
-    ForeignFront() : child("editTarget", {L"focus target"}) {
-        HWND edit = wintest::findEdit(L"focus target");
+    explicit ForeignFront(bool multiLine = true)
+        : child("editTarget",
+                {multiLine ? L"focus target" : L"single-line focus target", multiLine ? L"multi" : L"single"}) {
+        HWND edit = wintest::findEdit(multiLine ? L"focus target" : L"single-line focus target");
         CHECK(edit != nullptr);
         HWND top = GetAncestor(edit, GA_ROOT);
         SetForegroundWindow(top);
@@ -198,7 +201,7 @@ struct ForeignFront {
 
 }  // namespace
 
-WIN_CHILD(editTarget) { return wintest::runEditTarget(args.at(0)); }
+WIN_CHILD(editTarget) { return wintest::runEditTarget(args.at(0), args.size() < 2 || args[1] != L"single"); }
 
 WIN_TEST(declaredSlotsMatchTheDocumentedVtables) {
     // Slots count from 0 with IUnknown's three methods.
@@ -313,6 +316,27 @@ WIN_TEST(readsTheFieldsWithTheTimeoutsSet) {
         CHECK_EQ(r->processName, std::string("tst_focus.exe"));
         CHECK_EQ(row.s.connectionTimeout, DWORD(500));
         CHECK_EQ(row.s.transactionTimeout, DWORD(500));
+    }
+}
+
+// A line break typed into an edit control without the multi-line style would press its
+// dialog's default button: the probe tells such a field apart, and only for an Edit element.
+WIN_TEST(singleLineEditIsReported) {
+    struct Row {
+        bool multiLine;
+        int controlType;
+        bool singleLine;
+    };
+    for (const Row row : {Row{false, 50004, true}, Row{true, 50004, false}, Row{false, 50000, false}}) {
+        std::printf("    %s edit, control type %d\n", row.multiLine ? "multi-line" : "single-line", row.controlType);
+        ForeignFront front(row.multiLine);
+        Scenario s;
+        s.pid = front.child.pid();
+        s.controlType = row.controlType;
+        s.valueReadOnly = false;
+        const auto r = readWith(s);
+        CHECK(r.has_value());
+        CHECK_EQ(r->singleLine, row.singleLine);
     }
 }
 

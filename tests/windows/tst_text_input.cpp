@@ -1,6 +1,9 @@
 // Typing, pasting and copying into a real EDIT control of another process, through
 // SendInput and the clipboard, and a clipboard held open by another process.
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform_error.h"
@@ -160,4 +163,72 @@ WIN_TEST(clipboardWithoutTextReadsAsNone) {
     EmptyClipboard();
     CloseClipboard();
     CHECK(!clipboard.wideText().has_value());
+}
+
+namespace {
+
+// Puts raw blocks on the clipboard as another program would.
+void putRaw(const std::vector<std::pair<UINT, std::string>>& formats) {
+    CHECK(OpenClipboard(nullptr));
+    EmptyClipboard();
+    for (const auto& [format, bytes] : formats) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
+        CHECK(SetClipboardData(format, block) != nullptr);
+    }
+    CloseClipboard();
+}
+
+std::string rawBytes(UINT format, std::size_t size) {
+    CHECK(OpenClipboard(nullptr));
+    std::string bytes;
+    if (HANDLE data = GetClipboardData(format)) {
+        const char* p = static_cast<const char*>(GlobalLock(data));
+        if (p) bytes.assign(p, std::min<std::size_t>(size, GlobalSize(data)));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+}  // namespace
+
+// A picture and rich text copied by the user survive a paste: every copyable format comes
+// back with its bytes, and the system derives the bitmap handle again from the DIB.
+WIN_TEST(everyFormatComesBackAfterAPaste) {
+    WindowsClipboard clipboard;
+    const UINT html = RegisterClipboardFormatW(L"HTML Format");
+    // A 2x2 24-bit DIB: the header, then two rows of 2 pixels padded to 8 bytes.
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = 2;
+    header.biHeight = 2;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    std::string dib(reinterpret_cast<const char*>(&header), sizeof header);
+    dib += std::string("\x10\x20\x30\x40\x50\x60\0\0\x70\x80\x90\xA0\xB0\xC0\0\0", 16);
+    const std::string fragment =
+        "Version:0.9\r\nStartHTML:-1\r\nEndHTML:-1\r\nStartFragment:0000000071\r\n"
+        "EndFragment:0000000090\r\n<b>gras \xC3\xA9</b>";
+    putRaw({{CF_DIB, dib}, {html, fragment}});
+
+    const ClipboardContent before = clipboard.content();
+    CHECK(!before.empty());
+    const auto named = std::find_if(before.formats.begin(), before.formats.end(),
+                                    [](const auto& f) { return f.name == "HTML Format"; });
+    CHECK(named != before.formats.end());
+    for (const auto& format : before.formats) CHECK(WindowsClipboard::isCopyable(format.id));
+
+    // The paste: the dictation replaces everything, then what was there is put back.
+    clipboard.setWideText(L"dictée");
+    CHECK(!IsClipboardFormatAvailable(CF_DIB));
+    CHECK(!clipboard.setContent(before).hasError());
+
+    CHECK(clipboard.content() == before);
+    CHECK_EQ(rawBytes(CF_DIB, dib.size()), dib);
+    CHECK_EQ(rawBytes(html, fragment.size()), fragment);
+    CHECK(IsClipboardFormatAvailable(CF_BITMAP));
+    CHECK(!clipboard.text().has_value());
 }

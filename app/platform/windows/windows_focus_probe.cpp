@@ -43,6 +43,23 @@ std::optional<bool> caretReadOnly(uia::IUIAutomationElement& element) {
     return value.get().boolVal != VARIANT_FALSE;
 }
 
+constexpr int editControlType = 50004;
+
+// The window holding the keyboard focus in the foreground thread is an edit control (plain
+// or rich, superclasses included) without the multi-line style: Return there does not
+// start a new line but activates the dialog's default button.
+bool focusIsSingleLineEdit() {
+    HWND front = GetForegroundWindow();
+    if (!front) return false;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &info) || !info.hwndFocus) return false;
+    wchar_t name[64] = {};
+    if (RealGetWindowClassW(info.hwndFocus, name, 64) == 0) return false;
+    const bool edit = _wcsicmp(name, L"Edit") == 0 || _wcsnicmp(name, L"RichEdit", 8) == 0;
+    return edit && (GetWindowLongPtrW(info.hwndFocus, GWL_STYLE) & ES_MULTILINE) == 0;
+}
+
 }  // namespace
 
 WindowsFocusProbe::WindowsFocusProbe(Factory factory)
@@ -86,6 +103,7 @@ std::optional<RawFocus> WindowsFocusProbe::read() {
         check(element->get_CurrentControlType(&reading.controlType));
         reading.valueReadOnly = valueReadOnly(*element);
         reading.caretReadOnly = caretReadOnly(*element);
+        reading.singleLine = reading.controlType == editControlType && focusIsSingleLineEdit();
         return reading;
     } catch (const UiaFailed&) {
         return std::nullopt;

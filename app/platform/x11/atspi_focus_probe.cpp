@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
+#include <thread>
 
 #include "platform/x11/x11_display.h"
 
@@ -18,6 +20,9 @@ namespace orvane {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Between two looks for a focused element that is not there yet.
+constexpr auto retryPause = std::chrono::milliseconds(20);
 
 // g_object_unref on scope exit.
 template <class T>
@@ -101,9 +106,42 @@ int controlTypeFor(AtspiRole role, bool multiLine) {
     }
 }
 
-bool isTextual(AtspiRole role) {
-    const int type = controlTypeFor(role, false);
-    return type == edit || type == document;
+// The text bodies of word processors and web pages: a paragraph of a document, an editable
+// region of a page and the blocks inside it. A paragraph always holds document text; the
+// others count as text only when they say whether they can be edited (EDITABLE or
+// READ_ONLY), for a page is full of sections that are only layout.
+bool isTextBody(AtspiRole role, bool statesTell) {
+    switch (role) {
+    case ATSPI_ROLE_PARAGRAPH: return true;
+    case ATSPI_ROLE_SECTION:
+    case ATSPI_ROLE_HEADING:
+    case ATSPI_ROLE_ARTICLE:
+    case ATSPI_ROLE_BLOCK_QUOTE:
+    case ATSPI_ROLE_STATIC:
+    case ATSPI_ROLE_CAPTION:
+    case ATSPI_ROLE_HEADER:
+    case ATSPI_ROLE_FOOTER:
+    case ATSPI_ROLE_FORM:
+    case ATSPI_ROLE_LANDMARK:
+    case ATSPI_ROLE_PANEL: return statesTell;
+    default: return false;
+    }
+}
+
+// A text field that takes one line only. GTK, browsers and office suites say so with the
+// SINGLE_LINE state; Qt never sets that state but marks every multi-line text MULTI_LINE,
+// so an editable Qt text without it is a line edit.
+template <class Has>
+bool isSingleLine(AtspiAccessible* app, AtspiRole role, const Has& has) {
+    if (has(ATSPI_STATE_SINGLE_LINE)) return true;
+    if (role != ATSPI_ROLE_TEXT && role != ATSPI_ROLE_ENTRY && role != ATSPI_ROLE_PASSWORD_TEXT) return false;
+    if (!has(ATSPI_STATE_EDITABLE) || has(ATSPI_STATE_MULTI_LINE)) return false;
+    GError* error = nullptr;
+    gchar* toolkit = atspi_accessible_get_toolkit_name(app, &error);
+    if (error) g_error_free(error);
+    const bool qt = toolkit && std::string_view(toolkit) == "Qt";
+    g_free(toolkit);
+    return qt;
 }
 
 std::string processNameOf(long pid) {
@@ -179,6 +217,36 @@ AtspiAccessible* findFocusedByCollection(AtspiAccessible* app) {
     return found;
 }
 
+// Describes the focused element of the process's accessible application into `focus`;
+// false when none is focused. `registered` tells whether the process has an application.
+bool describeFocused(AtspiAccessible* desktop, long pid, Clock::time_point deadline, bool& registered,
+                     RawFocus& focus) {
+    ErrorGuard error;
+    const gint apps = atspi_accessible_get_child_count(desktop, error.out());
+    for (gint i = 0; i < apps && Clock::now() < deadline; ++i) {
+        Ref<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop, i, error.out()));
+        if (!app || long(atspi_accessible_get_process_id(app.get(), error.out())) != pid) continue;
+        registered = true;
+        AtspiAccessible* hit = findFocusedByCollection(app.get());
+        if (!hit) hit = findFocused(app.get(), deadline, 0);
+        Ref<AtspiAccessible> element(hit);
+        if (!element) continue;  // a process may register more than one application
+        const AtspiRole role = atspi_accessible_get_role(element.get(), error.out());
+        Ref<AtspiStateSet> states(atspi_accessible_get_state_set(element.get()));
+        auto has = [&](AtspiStateType s) { return states && atspi_state_set_contains(states.get(), s); };
+        focus.controlType = controlTypeFor(role, has(ATSPI_STATE_MULTI_LINE));
+        if (isTextBody(role, has(ATSPI_STATE_EDITABLE) || has(ATSPI_STATE_READ_ONLY))) focus.controlType = document;
+        focus.singleLine = isSingleLine(app.get(), role, has);
+        if (role == ATSPI_ROLE_TERMINAL) {
+            focus.valueReadOnly = false;  // a terminal takes typed text though it is not EDITABLE
+        } else if (focus.controlType == edit || focus.controlType == document) {
+            focus.valueReadOnly = has(ATSPI_STATE_READ_ONLY) || !has(ATSPI_STATE_EDITABLE);
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 AtspiFocusProbe::AtspiFocusProbe() = default;
@@ -210,27 +278,16 @@ std::optional<RawFocus> AtspiFocusProbe::read() {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     Ref<AtspiAccessible> desktop(atspi_get_desktop(0));
     if (!desktop) return focus;
-    ErrorGuard error;
-    const gint apps = atspi_accessible_get_child_count(desktop.get(), error.out());
-    for (gint i = 0; i < apps && Clock::now() < deadline; ++i) {
-        Ref<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), i, error.out()));
-        if (!app || long(atspi_accessible_get_process_id(app.get(), error.out())) != pid) continue;
-        AtspiAccessible* hit = findFocusedByCollection(app.get());
-        if (!hit) hit = findFocused(app.get(), deadline, 0);
-        Ref<AtspiAccessible> element(hit);
-        if (!element) continue;  // a process may register more than one application
-        const AtspiRole role = atspi_accessible_get_role(element.get(), error.out());
-        Ref<AtspiStateSet> states(atspi_accessible_get_state_set(element.get()));
-        auto has = [&](AtspiStateType s) { return states && atspi_state_set_contains(states.get(), s); };
-        focus.controlType = controlTypeFor(role, has(ATSPI_STATE_MULTI_LINE));
-        if (role == ATSPI_ROLE_TERMINAL) {
-            focus.valueReadOnly = false;  // a terminal takes typed text though it is not EDITABLE
-        } else if (isTextual(role)) {
-            focus.valueReadOnly = has(ATSPI_STATE_READ_ONLY) || !has(ATSPI_STATE_EDITABLE);
-        }
-        return focus;
+    // While a key grab is active (the shortcut's key still held, or just let go), GTK
+    // withdraws the FOCUSED state from its widgets and restores it a few milliseconds
+    // after the grab ends. An application that is there but shows no focused element is
+    // asked again, within the budget.
+    for (;;) {
+        bool registered = false;
+        if (describeFocused(desktop.get(), pid, deadline, registered, focus)) return focus;
+        if (!registered || Clock::now() + retryPause >= deadline) return focus;
+        std::this_thread::sleep_for(retryPause);
     }
-    return focus;
 }
 
 }  // namespace orvane

@@ -21,7 +21,7 @@ LRESULT CALLBACK targetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-int runEditTarget(const std::wstring& title, DWORD lifetimeMs) {
+int runEditTarget(const std::wstring& title, bool multiLine, DWORD lifetimeMs) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = targetProc;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -29,8 +29,9 @@ int runEditTarget(const std::wstring& title, DWORD lifetimeMs) {
     RegisterClassW(&wc);
     HWND top = CreateWindowExW(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 50, 50, 500, 300, nullptr,
                                nullptr, wc.hInstance, nullptr);
-    g_edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 0,
-                             0, 480, 260, top, nullptr, wc.hInstance, nullptr);
+    const DWORD lines = multiLine ? ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL : ES_AUTOHSCROLL;
+    g_edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | lines, 0, 0, 480, multiLine ? 260 : 24, top,
+                             nullptr, wc.hInstance, nullptr);
     ShowWindow(top, SW_SHOWNORMAL);
     SetForegroundWindow(top);
     SetFocus(g_edit);

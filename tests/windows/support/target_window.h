@@ -6,10 +6,10 @@
 
 namespace wintest {
 
-// A top-level window with one multi-line EDIT control that has the keyboard focus: the
-// typing target of the input tests, run in a child process. Its title is given; the EDIT's
-// text is read from another process with WM_GETTEXT.
-int runEditTarget(const std::wstring& title, DWORD lifetimeMs = 60000);
+// A top-level window with one EDIT control that has the keyboard focus: the typing target
+// of the input tests, run in a child process. Its title is given; the EDIT (multi-line
+// unless asked otherwise) is read from another process with WM_GETTEXT.
+int runEditTarget(const std::wstring& title, bool multiLine = true, DWORD lifetimeMs = 60000);
 
 // The EDIT control inside the target window found by `title`.
 HWND findEdit(const std::wstring& title, DWORD waitMs = 30000);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/clipboard_content.h"
+
+namespace orvane {
+
+// The CLIPBOARD selection spoken directly on a connection of its own: every target the owner
+// offers is read with its type and bytes (large ones incrementally), and this process can
+// own the selection and serve any set of targets back exactly (large ones incrementally).
+// Requests of other clients are answered from the Qt event loop; reads wait on the
+// connection itself, so a read never waits for this very thread. While this object owns the
+// selection, reads are answered from what it serves.
+class X11Selection {
+public:
+    // Throws PlatformError when there is no display.
+    X11Selection();
+    ~X11Selection();
+    X11Selection(const X11Selection&) = delete;
+    X11Selection& operator=(const X11Selection&) = delete;
+
+    // Every target of the current owner with its data; targets the owner refuses or does not
+    // deliver within `perTarget` are left out, and the reading stops at `total`.
+    ClipboardContent readAll(std::chrono::milliseconds perTarget, std::chrono::milliseconds total);
+
+    // The data of one target; none when there is no owner or it refuses the target.
+    std::optional<ClipboardContent::Format> read(const std::string& target, std::chrono::milliseconds timeout);
+
+    // Takes the selection and serves `content` until another client takes it. Throws
+    // PlatformError when the server gives the selection to someone else.
+    void own(ClipboardContent content);
+
+    // Whether this object owns the selection now.
+    bool owns();
+
+    // Targets that describe the transfer itself rather than the content; never copied.
+    static bool isMetaTarget(const std::string& name);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> m_x;
+};
+
+}  // namespace orvane

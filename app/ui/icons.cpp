@@ -113,6 +113,19 @@ void drawUpDown(QPainter& p, const QColor& c) {
     p.drawPolyline(down, 3);
 }
 
+// An open eye; slashed, the same eye struck through.
+void drawEye(QPainter& p, const QColor& c, bool slashed) {
+    p.setPen(strokePen(c, 1.9));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath outline;
+    outline.moveTo(2.5, 12);
+    outline.quadTo(12, 1.5, 21.5, 12);
+    outline.quadTo(12, 22.5, 2.5, 12);
+    p.drawPath(outline);
+    p.drawEllipse(QPointF(12, 12), 3.2, 3.2);
+    if (slashed) p.drawLine(QPointF(4, 20), QPointF(20, 4));
+}
+
 }  // namespace
 
 void Icons::draw(QPainter& painter, Icon icon, const QRectF& box, const QColor& colour) {
@@ -131,6 +144,8 @@ void Icons::draw(QPainter& painter, Icon icon, const QRectF& box, const QColor& 
     case Icon::chevronLeft: drawChevron(painter, colour, false); break;
     case Icon::chevronRight: drawChevron(painter, colour, true); break;
     case Icon::upDown: drawUpDown(painter, colour); break;
+    case Icon::eye: drawEye(painter, colour, false); break;
+    case Icon::eyeSlashed: drawEye(painter, colour, true); break;
     }
     painter.restore();
 }

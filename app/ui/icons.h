@@ -19,7 +19,9 @@ public:
         refresh,
         chevronLeft,
         chevronRight,
-        upDown
+        upDown,
+        eye,
+        eyeSlashed
     };
 
     // Draws `icon` in `colour`, fitted into the square centred in `box`.

@@ -201,7 +201,8 @@ QWidget* SignInView::_field(QLineEdit* edit, const QString& hint) {
     edit->setFrame(false);
     edit->setFont(palette::font(16));
     edit->setMinimumHeight(fieldHeight);
-    colour(edit, QPalette::Base, palette::card);
+    // Transparent, so that the card's separators show through.
+    colour(edit, QPalette::Base, Qt::transparent);
     layout->addWidget(edit, 1);
     return row;
 }

@@ -39,6 +39,9 @@ constexpr const char* kBucketSuffix = ".appspot.com";
 constexpr const char* kSpeechSyncHost = "https://api.eu.assemblyai.com";
 constexpr const char* kSpeechDictationHost = "https://dictation.eu.assemblyai.com";
 constexpr const char* kLocalCloudDefault = "127.0.0.1:8765";
+// The legal pages of the real deployments, on the product's web site.
+constexpr const char* kPrivacyPolicyAddress = "https://calverin.com/privacy-policy";
+constexpr const char* kAgreementAddress = "https://calverin.com/dpa";
 
 // An endpoint variable's value as a base address: "host:port" gets the http scheme.
 std::string overrideBase(const char* variable) {
@@ -106,6 +109,14 @@ std::string Environment::speechDictationHost() const {
     auto base = overrideBase("ORVANE_SPEECH_HOST");
     if (base.empty() && isLocal()) base = "http://" + localCloudAddress();
     return base.empty() ? kSpeechDictationHost : base;
+}
+
+std::string Environment::privacyPolicyAddress() const {
+    return isLocal() ? "http://" + localCloudAddress() + "/legal/privacy" : kPrivacyPolicyAddress;
+}
+
+std::string Environment::dataProcessingAgreementAddress() const {
+    return isLocal() ? "http://" + localCloudAddress() + "/legal/dpa" : kAgreementAddress;
 }
 
 }  // namespace orvane

@@ -44,6 +44,10 @@ public:
     // The speech service: its EU synchronous-transcription host and its EU dictation host.
     std::string speechSyncHost() const;
     std::string speechDictationHost() const;
+    // The pages the sign-up asks the user to read: the privacy policy and the
+    // data-processing agreement (on the local stand-in for the environment "local").
+    std::string privacyPolicyAddress() const;
+    std::string dataProcessingAgreementAddress() const;
 
     bool operator==(const Environment& o) const { return m_name == o.m_name; }
 

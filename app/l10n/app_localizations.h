@@ -63,6 +63,36 @@ public:
     virtual QString backToSettings() const = 0;
     virtual QString cancel() const = 0;
 
+    // --- Sign-in view ---
+    virtual QString signInHeading() const = 0;
+    virtual QString signUpHeading() const = 0;
+    virtual QString emailHint() const = 0;
+    virtual QString passwordHint() const = 0;
+    virtual QString confirmPasswordHint() const = 0;
+    virtual QString showPassword() const = 0;
+    virtual QString hidePassword() const = 0;
+    virtual QString privacyLead() const = 0;
+    virtual QString privacyLink() const = 0;
+    virtual QString agreementLead() const = 0;
+    virtual QString agreementLink() const = 0;
+    virtual QString logIn() const = 0;
+    virtual QString loggingIn() const = 0;
+    virtual QString createAccount() const = 0;
+    virtual QString creatingAccount() const = 0;
+    virtual QString alreadyMember() const = 0;
+    virtual QString logInLink() const = 0;
+    virtual QString notMemberYet() const = 0;
+    virtual QString createAnAccount() const = 0;
+    virtual QString forgotPassword() const = 0;
+    virtual QString resetPasswordLink() const = 0;
+    virtual QString resetEmailSent() const = 0;
+    virtual QString passwordEmpty() const = 0;
+    virtual QString passwordsDiffer() const = 0;
+    virtual QString accountNotReady() const = 0;
+    virtual QString brandName() const = 0;
+    // --- Signed-in view ---
+    virtual QString logOut() const = 0;
+
     // --- The correction window ---
     virtual QString correctionWindowTitle() const = 0;
     virtual QString correctionSentence(const QString& word) const = 0;

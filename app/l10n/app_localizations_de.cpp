@@ -53,6 +53,37 @@ public:
     }
     QString backToSettings() const override { return u"Einstellungen"_s; }
     QString cancel() const override { return u"Abbrechen"_s; }
+    QString signInHeading() const override { return u"Bitte geben Sie Ihre Zugangsdaten ein"_s; }
+    QString signUpHeading() const override { return u"Konto erstellen"_s; }
+    QString emailHint() const override { return u"E-Mail"_s; }
+    QString passwordHint() const override { return u"Passwort"_s; }
+    QString confirmPasswordHint() const override { return u"Passwort wiederholen"_s; }
+    QString showPassword() const override { return u"Passwort anzeigen"_s; }
+    QString hidePassword() const override { return u"Passwort verbergen"_s; }
+    QString privacyLead() const override { return u"Ich habe gelesen:"_s; }
+    QString privacyLink() const override { return u"die Datenschutzerklärung"_s; }
+    QString agreementLead() const override { return u"Ich habe gelesen und akzeptiere:"_s; }
+    QString agreementLink() const override { return u"den Auftragsverarbeitungsvertrag (AVV)"_s; }
+    QString logIn() const override { return u"Anmelden"_s; }
+    QString loggingIn() const override { return u"Anmeldung läuft…"_s; }
+    QString createAccount() const override { return u"Konto erstellen"_s; }
+    QString creatingAccount() const override { return u"Das Konto wird erstellt…"_s; }
+    QString alreadyMember() const override { return u"Schon Mitglied? "_s; }
+    QString logInLink() const override { return u"Anmelden"_s; }
+    QString notMemberYet() const override { return u"Noch kein Mitglied? "_s; }
+    QString createAnAccount() const override { return u"Konto erstellen"_s; }
+    QString forgotPassword() const override { return u"Passwort vergessen? "_s; }
+    QString resetPasswordLink() const override { return u"Hier klicken, um es zurückzusetzen"_s; }
+    QString resetEmailSent() const override {
+        return u"Falls ein Konto mit dieser Adresse besteht, wurde soeben eine E-Mail zum Zurücksetzen an sie gesendet."_s;
+    }
+    QString passwordEmpty() const override { return u"Das Passwort darf nicht leer sein."_s; }
+    QString passwordsDiffer() const override { return u"Die Passwörter stimmen nicht überein."_s; }
+    QString accountNotReady() const override {
+        return u"Ihr Konto ist erstellt, aber noch nicht bereit. Melden Sie sich gleich an."_s;
+    }
+    QString brandName() const override { return u"calverin"_s; }
+    QString logOut() const override { return u"Abmelden"_s; }
     QString correctionWindowTitle() const override { return u"orvane – Korrektur"_s; }
     QString correctionSentence(const QString& word) const override {
         return u"Das Diktat schrieb „%1“. Geben Sie die richtige Schreibweise ein:"_s.arg(word);

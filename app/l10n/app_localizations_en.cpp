@@ -53,6 +53,37 @@ public:
     }
     QString backToSettings() const override { return u"Settings"_s; }
     QString cancel() const override { return u"Cancel"_s; }
+    QString signInHeading() const override { return u"Please enter your credentials"_s; }
+    QString signUpHeading() const override { return u"Create an account"_s; }
+    QString emailHint() const override { return u"Email"_s; }
+    QString passwordHint() const override { return u"Password"_s; }
+    QString confirmPasswordHint() const override { return u"Re-enter your password"_s; }
+    QString showPassword() const override { return u"Show password"_s; }
+    QString hidePassword() const override { return u"Hide password"_s; }
+    QString privacyLead() const override { return u"I have read"_s; }
+    QString privacyLink() const override { return u"the Privacy Policy"_s; }
+    QString agreementLead() const override { return u"I have read and accept"_s; }
+    QString agreementLink() const override { return u"the Data Processing Agreement (DPA)"_s; }
+    QString logIn() const override { return u"Log in"_s; }
+    QString loggingIn() const override { return u"Logging in…"_s; }
+    QString createAccount() const override { return u"Create account"_s; }
+    QString creatingAccount() const override { return u"Creating the account…"_s; }
+    QString alreadyMember() const override { return u"Already a member? "_s; }
+    QString logInLink() const override { return u"Log in"_s; }
+    QString notMemberYet() const override { return u"Not a member yet? "_s; }
+    QString createAnAccount() const override { return u"Create an account"_s; }
+    QString forgotPassword() const override { return u"Forgot password? "_s; }
+    QString resetPasswordLink() const override { return u"Click here to reset it"_s; }
+    QString resetEmailSent() const override {
+        return u"If an account exists for this address, a reset email has just been sent to it."_s;
+    }
+    QString passwordEmpty() const override { return u"Password cannot be empty."_s; }
+    QString passwordsDiffer() const override { return u"Passwords do not match."_s; }
+    QString accountNotReady() const override {
+        return u"Your account is created, but it is not ready yet. Sign in in a moment."_s;
+    }
+    QString brandName() const override { return u"calverin"_s; }
+    QString logOut() const override { return u"Log out"_s; }
     QString correctionWindowTitle() const override { return u"orvane – correction"_s; }
     QString correctionSentence(const QString& word) const override {
         return u"The dictation wrote “%1”. Type the correct spelling:"_s.arg(word);

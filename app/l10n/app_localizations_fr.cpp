@@ -53,6 +53,37 @@ public:
     }
     QString backToSettings() const override { return u"Réglages"_s; }
     QString cancel() const override { return u"Annuler"_s; }
+    QString signInHeading() const override { return u"Veuillez saisir vos identifiants"_s; }
+    QString signUpHeading() const override { return u"Créer un compte"_s; }
+    QString emailHint() const override { return u"E-mail"_s; }
+    QString passwordHint() const override { return u"Mot de passe"_s; }
+    QString confirmPasswordHint() const override { return u"Saisissez à nouveau votre mot de passe"_s; }
+    QString showPassword() const override { return u"Afficher le mot de passe"_s; }
+    QString hidePassword() const override { return u"Masquer le mot de passe"_s; }
+    QString privacyLead() const override { return u"J'ai lu"_s; }
+    QString privacyLink() const override { return u"la politique de confidentialité"_s; }
+    QString agreementLead() const override { return u"J'ai lu et j'accepte"_s; }
+    QString agreementLink() const override { return u"l'accord de traitement des données (DPA)"_s; }
+    QString logIn() const override { return u"Se connecter"_s; }
+    QString loggingIn() const override { return u"Connexion…"_s; }
+    QString createAccount() const override { return u"Créer le compte"_s; }
+    QString creatingAccount() const override { return u"Création du compte…"_s; }
+    QString alreadyMember() const override { return u"Déjà membre ? "_s; }
+    QString logInLink() const override { return u"Se connecter"_s; }
+    QString notMemberYet() const override { return u"Pas encore membre ? "_s; }
+    QString createAnAccount() const override { return u"Créer un compte"_s; }
+    QString forgotPassword() const override { return u"Mot de passe oublié ? "_s; }
+    QString resetPasswordLink() const override { return u"Cliquez ici pour le réinitialiser"_s; }
+    QString resetEmailSent() const override {
+        return u"Si un compte existe pour cette adresse, un e-mail de réinitialisation vient d'y être envoyé."_s;
+    }
+    QString passwordEmpty() const override { return u"Le mot de passe ne peut pas être vide."_s; }
+    QString passwordsDiffer() const override { return u"Les mots de passe ne correspondent pas."_s; }
+    QString accountNotReady() const override {
+        return u"Votre compte est créé, mais il n'est pas encore prêt. Connectez-vous dans un instant."_s;
+    }
+    QString brandName() const override { return u"calverin"_s; }
+    QString logOut() const override { return u"Se déconnecter"_s; }
     QString correctionWindowTitle() const override { return u"orvane – correction"_s; }
     QString correctionSentence(const QString& word) const override {
         return u"La dictée a écrit « %1 ». Saisissez l'orthographe correcte :"_s.arg(word);

@@ -53,6 +53,37 @@ public:
     }
     QString backToSettings() const override { return u"Instellingen"_s; }
     QString cancel() const override { return u"Annuleren"_s; }
+    QString signInHeading() const override { return u"Voer uw inloggegevens in"_s; }
+    QString signUpHeading() const override { return u"Account aanmaken"_s; }
+    QString emailHint() const override { return u"E-mail"_s; }
+    QString passwordHint() const override { return u"Wachtwoord"_s; }
+    QString confirmPasswordHint() const override { return u"Voer uw wachtwoord opnieuw in"_s; }
+    QString showPassword() const override { return u"Wachtwoord tonen"_s; }
+    QString hidePassword() const override { return u"Wachtwoord verbergen"_s; }
+    QString privacyLead() const override { return u"Ik heb gelezen:"_s; }
+    QString privacyLink() const override { return u"het privacybeleid"_s; }
+    QString agreementLead() const override { return u"Ik heb gelezen en accepteer:"_s; }
+    QString agreementLink() const override { return u"de verwerkersovereenkomst (DPA)"_s; }
+    QString logIn() const override { return u"Inloggen"_s; }
+    QString loggingIn() const override { return u"Bezig met inloggen…"_s; }
+    QString createAccount() const override { return u"Account aanmaken"_s; }
+    QString creatingAccount() const override { return u"Het account wordt aangemaakt…"_s; }
+    QString alreadyMember() const override { return u"Al lid? "_s; }
+    QString logInLink() const override { return u"Inloggen"_s; }
+    QString notMemberYet() const override { return u"Nog geen lid? "_s; }
+    QString createAnAccount() const override { return u"Account aanmaken"_s; }
+    QString forgotPassword() const override { return u"Wachtwoord vergeten? "_s; }
+    QString resetPasswordLink() const override { return u"Klik hier om het opnieuw in te stellen"_s; }
+    QString resetEmailSent() const override {
+        return u"Als er een account voor dit adres bestaat, is er zojuist een e-mail voor het opnieuw instellen naartoe gestuurd."_s;
+    }
+    QString passwordEmpty() const override { return u"Het wachtwoord mag niet leeg zijn."_s; }
+    QString passwordsDiffer() const override { return u"De wachtwoorden komen niet overeen."_s; }
+    QString accountNotReady() const override {
+        return u"Uw account is aangemaakt, maar nog niet klaar. Log zo meteen in."_s;
+    }
+    QString brandName() const override { return u"calverin"_s; }
+    QString logOut() const override { return u"Uitloggen"_s; }
     QString correctionWindowTitle() const override { return u"orvane – verbetering"_s; }
     QString correctionSentence(const QString& word) const override {
         return u"Het dictaat schreef ‘%1’. Typ de juiste spelling:"_s.arg(word);

@@ -25,6 +25,14 @@ void IconButton::setUp(const QString& label) {
     setFixedSize(palette::tapSize, palette::tapSize);
 }
 
+void IconButton::setIcon(Icons::Icon icon, const QString& label) {
+    m_icon = icon;
+    setText(label);
+    setAccessibleName(label);
+    setToolTip(label);
+    update();
+}
+
 QSize IconButton::sizeHint() const { return {palette::tapSize, palette::tapSize}; }
 
 void IconButton::enterEvent(QEnterEvent* event) {

@@ -18,6 +18,8 @@ public:
     IconButton(const QImage& image, int imageSize, const QString& label, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // Shows another icon under another label (a toggle's two states).
+    void setIcon(Icons::Icon icon, const QString& label);
     Icons::Icon icon() const { return m_icon; }
     QColor colour() const { return m_colour; }
 

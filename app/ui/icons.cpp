@@ -132,6 +132,19 @@ void drawBook(QPainter& p, const QColor& c) {
     p.drawLine(QPointF(12, 7), QPointF(12, 19.5));
 }
 
+// An open eye; slashed, the same eye struck through.
+void drawEye(QPainter& p, const QColor& c, bool slashed) {
+    p.setPen(strokePen(c, 1.9));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath outline;
+    outline.moveTo(2.5, 12);
+    outline.quadTo(12, 1.5, 21.5, 12);
+    outline.quadTo(12, 22.5, 2.5, 12);
+    p.drawPath(outline);
+    p.drawEllipse(QPointF(12, 12), 3.2, 3.2);
+    if (slashed) p.drawLine(QPointF(4, 20), QPointF(20, 4));
+}
+
 }  // namespace
 
 void Icons::draw(QPainter& painter, Icon icon, const QRectF& box, const QColor& colour) {
@@ -151,6 +164,8 @@ void Icons::draw(QPainter& painter, Icon icon, const QRectF& box, const QColor& 
     case Icon::chevronRight: drawChevron(painter, colour, true); break;
     case Icon::upDown: drawUpDown(painter, colour); break;
     case Icon::book: drawBook(painter, colour); break;
+    case Icon::eye: drawEye(painter, colour, false); break;
+    case Icon::eyeSlashed: drawEye(painter, colour, true); break;
     }
     painter.restore();
 }

@@ -20,7 +20,9 @@ public:
         chevronLeft,
         chevronRight,
         upDown,
-        book
+        book,
+        eye,
+        eyeSlashed
     };
 
     // Draws `icon` in `colour`, fitted into the square centred in `box`.

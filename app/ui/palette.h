@@ -19,6 +19,9 @@ inline const QColor separator{60, 60, 67, 74};
 inline const QColor secondaryText{138, 138, 142};
 inline const QColor chevron{196, 196, 199};
 inline const QColor link{0, 102, 204};
+inline const QColor accentBlue{0, 122, 255};
+inline const QColor errorRed{255, 59, 48};
+inline const QColor text{28, 28, 30};
 // Bars while the microphone is still opening: black at 26 % opacity.
 inline const QColor idleBar{0, 0, 0, 66};
 

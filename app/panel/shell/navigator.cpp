@@ -35,7 +35,10 @@ void Navigator::setRoot(QWidget* root) {
     for (Page* page : std::vector<Page*>(m_pages)) {
         page->finish();
     }
-    if (m_root) m_root->deleteLater();
+    if (m_root) {
+        m_root->hide();
+        m_root->deleteLater();
+    }
     m_root = root;
     root->setParent(this);
     root->setGeometry(rect());

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -15,6 +14,7 @@
 #include "core/data_folder.h"
 #include "l10n/l10n.h"
 #include "panel/correction/correction_view.h"
+#include "panel/shell/panel.h"
 #include "platform/platform.h"
 
 namespace orvane {
@@ -41,9 +41,7 @@ void removePlaybackLeftovers() {
 
 }  // namespace
 
-// The screens are not built yet: the settings window shows the account and where the
-// settings live; the correction window is complete.
-int runPanel(Platform&, const std::optional<QString>& correctionText, QWidget* window) {
+int runPanel(Platform& platform, const std::optional<QString>& correctionText, QWidget* window) {
     removePlaybackLeftovers();
     AppConfig config;
     try {
@@ -63,27 +61,16 @@ int runPanel(Platform&, const std::optional<QString>& correctionText, QWidget* w
     try {
         account = std::make_unique<Account>(Environment::named(config.environment()), dataFolder());
     } catch (const std::exception&) {
+        account = std::make_unique<Account>(Environment::named(AppConfig().environment()), dataFolder());
     }
     auto* layout = new QVBoxLayout(window);
-    if (correctionText && account && account->signedIn()) {
-        layout->addWidget(new CorrectionView(*account, *correctionText, window));
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        window->show();
-        window->activateWindow();
-    } else {
-        QString text = QStringLiteral("orvane %1\n\n").arg(QStringLiteral(ORVANE_VERSION));
-        if (account && account->signedIn())
-            text += QString::fromStdString(account->email().value_or(account->uid().value_or("")));
-        else
-            text += orvane::tr().accountSignedOut();
-        text += QStringLiteral("\n\n") + toQString(AppConfig::file());
-        auto* label = new QLabel(text, window);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        layout->addWidget(label);
-        window->show();
-    }
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new Panel(
+        *account, correctionText, *platform.browser,
+        [](Account& signedIn, const QString& word) -> QWidget* { return new CorrectionView(signedIn, word); }));
+    if (correctionText) window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    window->show();
+    if (correctionText) window->activateWindow();
     return QApplication::exec();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
+#include <QWidget>
 
 // The colours, type and control measures shared by every window of both processes.
 namespace orvane::palette {
@@ -38,5 +40,12 @@ inline QFont font(int pixelSize, bool bold = false) {
 }
 
 inline QFont labelFont() { return font(12); }
+
+// Gives `widget` the colour `colour` for `role`, keeping the rest of its palette.
+inline void setColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette colours = widget.palette();
+    colours.setColor(role, colour);
+    widget.setPalette(colours);
+}
 
 }  // namespace orvane::palette

@@ -47,9 +47,7 @@ CorrectionView::CorrectionView(Account& account, QString word, QWidget* parent)
     : QWidget(parent), m_account(account), m_word(std::move(word)), m_language(initialLanguage(configuredLanguages())) {
     const AppLocalizations& t = orvane::tr();
     setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, palette::windowGrey);
-    setPalette(background);
+    palette::setColour(*this, QPalette::Window, palette::windowGrey);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 20, 16, 16);
     layout->setSpacing(0);
@@ -87,9 +85,7 @@ CorrectionView::CorrectionView(Account& account, QString word, QWidget* parent)
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setFont(palette::font(14));
-    QPalette red = m_error->palette();
-    red.setColor(QPalette::WindowText, palette::red);
-    m_error->setPalette(red);
+    palette::setColour(*m_error, QPalette::WindowText, palette::red);
     m_error->setContentsMargins(0, 12, 0, 12);
     layout->addWidget(m_error);
 

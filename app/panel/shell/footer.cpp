@@ -6,9 +6,7 @@ namespace orvane {
 
 Footer::Footer(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setFont(palette::font(12));
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, palette::secondaryText);
-    setPalette(colours);
+    palette::setColour(*this, QPalette::WindowText, palette::secondaryText);
     setContentsMargins(16, 6, 16, 0);
     setWordWrap(true);
 }

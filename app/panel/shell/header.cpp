@@ -6,9 +6,7 @@ namespace orvane {
 
 Header::Header(const QString& text, QWidget* parent) : QLabel(text.toUpper(), parent) {
     setFont(palette::font(12));
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, palette::secondaryText);
-    setPalette(colours);
+    palette::setColour(*this, QPalette::WindowText, palette::secondaryText);
     setContentsMargins(16, 16, 16, 6);
     setWordWrap(true);
 }

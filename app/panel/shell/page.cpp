@@ -43,9 +43,7 @@ protected:
 Page::Page(const QString& title, const QString& backLabel, QWidget* parent)
     : QWidget(parent), m_back(new BackButton(backLabel, this)), m_actions(new QHBoxLayout), m_body(new QVBoxLayout) {
     setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, palette::windowGrey);
-    setPalette(colours);
+    palette::setColour(*this, QPalette::Window, palette::windowGrey);
 
     auto* bar = new QWidget(this);
     bar->setFixedHeight(48);

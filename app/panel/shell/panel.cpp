@@ -19,9 +19,7 @@ Panel::Panel(Account& account, std::optional<QString> wordToCorrect, WebBrowser&
       m_correction(std::move(correction)),
       m_navigator(new Navigator) {
     setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, palette::windowGrey);
-    setPalette(colours);
+    palette::setColour(*this, QPalette::Window, palette::windowGrey);
     m_navigator->setMaximumWidth(maxColumnWidth);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -8,9 +8,7 @@ namespace orvane {
 
 Version::Version(const Environment& environment, QWidget* parent) : QLabel(text(environment), parent) {
     setFont(palette::font(12));
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, palette::secondaryText);
-    setPalette(colours);
+    palette::setColour(*this, QPalette::WindowText, palette::secondaryText);
     setAlignment(Qt::AlignCenter);
     setContentsMargins(0, 12, 0, 12);
 }

@@ -35,12 +35,6 @@ QString linkHtml(const QString& lead, const QString& href, const QString& text) 
         .arg(palette::secondaryText.name(), lead.toHtmlEscaped(), href, palette::link.name(), text.toHtmlEscaped());
 }
 
-void colour(QWidget* widget, QPalette::ColorRole role, const QColor& c) {
-    QPalette colours = widget->palette();
-    colours.setColor(role, c);
-    widget->setPalette(colours);
-}
-
 // The product's symbol, drawn from its vector image at three times its size so that it
 // stays sharp at every scaling up to 300 %.
 QPixmap logoPixmap() {
@@ -109,7 +103,7 @@ SignInView::SignInView(Account& account, WebBrowser& browser, std::function<void
     layout->addSpacing(8);
     auto* brand = new QLabel(t.brandName());
     brand->setFont(palette::font(30, true));
-    colour(brand, QPalette::WindowText, palette::darkBlue);
+    palette::setColour(*brand, QPalette::WindowText, palette::darkBlue);
     brand->setAlignment(Qt::AlignCenter);
     layout->addWidget(brand);
     layout->addSpacing(20);
@@ -202,7 +196,7 @@ QWidget* SignInView::_field(QLineEdit* edit, const QString& hint) {
     edit->setFont(palette::font(16));
     edit->setMinimumHeight(fieldHeight);
     // Transparent, so that the card's separators show through.
-    colour(edit, QPalette::Base, Qt::transparent);
+    palette::setColour(*edit, QPalette::Base, Qt::transparent);
     layout->addWidget(edit, 1);
     return row;
 }
@@ -267,7 +261,7 @@ void SignInView::_setMessage(const QString& text, bool isError) {
     m_messageIsError = isError;
     m_messageLabel->setText(text);
     m_messageLabel->setVisible(!text.isEmpty());
-    colour(m_messageLabel, QPalette::WindowText, isError ? palette::errorRed : palette::text);
+    palette::setColour(*m_messageLabel, QPalette::WindowText, isError ? palette::errorRed : palette::text);
 }
 
 void SignInView::_refuse(const QString& text) {

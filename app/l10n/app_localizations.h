@@ -133,6 +133,17 @@ public:
     virtual QString backendAccountNotFound() const = 0;      // 404
     virtual QString backendServerError(int code) const = 0;  // any other status
 
+    // --- Settings view ---
+
+    // --- Shortcut dialog ---
+
+    // --- Texts by language page ---
+
+    // --- Kleos page ---
+    virtual QString kleosTitle() const = 0;
+
+    // --- Recordings ---
+
 private:
     QString m_localeName;
 };

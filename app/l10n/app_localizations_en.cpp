@@ -129,6 +129,17 @@ public:
     QString backendServerError(int code) const override {
         return u"Server error ("_s + QString::number(code) + u")."_s;
     }
+
+    // --- Settings view ---
+
+    // --- Shortcut dialog ---
+
+    // --- Texts by language page ---
+
+    // --- Kleos page ---
+    QString kleosTitle() const override { return u"Kleos credentials"_s; }
+
+    // --- Recordings ---
 };
 
 const AppLocalizations& appLocalizationsEn() {

@@ -131,6 +131,17 @@ public:
     QString backendServerError(int code) const override {
         return u"Erreur du serveur ("_s + QString::number(code) + u")."_s;
     }
+
+    // --- Settings view ---
+
+    // --- Shortcut dialog ---
+
+    // --- Texts by language page ---
+
+    // --- Kleos page ---
+    QString kleosTitle() const override { return u"Identifiants Kleos"_s; }
+
+    // --- Recordings ---
 };
 
 const AppLocalizations& appLocalizationsFr() {

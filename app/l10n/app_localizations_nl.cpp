@@ -129,6 +129,17 @@ public:
     QString backendSessionExpired() const override { return u"Sessie verlopen: log opnieuw in."_s; }
     QString backendAccountNotFound() const override { return u"orvane-account niet gevonden."_s; }
     QString backendServerError(int code) const override { return u"Serverfout ("_s + QString::number(code) + u")."_s; }
+
+    // --- Settings view ---
+
+    // --- Shortcut dialog ---
+
+    // --- Texts by language page ---
+
+    // --- Kleos page ---
+    QString kleosTitle() const override { return u"Kleos-gegevens"_s; }
+
+    // --- Recordings ---
 };
 
 const AppLocalizations& appLocalizationsNl() {

@@ -17,11 +17,15 @@ namespace {
 class BackButton : public QAbstractButton {
 public:
     BackButton(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+        setLabel(label);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+    void setLabel(const QString& label) {
         setText(label);
         setAccessibleName(label);
-        setCursor(Qt::PointingHandCursor);
         setFixedSize(Page::backAreaWidth(label), 40);
-        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
@@ -41,7 +45,12 @@ protected:
 }  // namespace
 
 Page::Page(const QString& title, const QString& backLabel, QWidget* parent)
-    : QWidget(parent), m_back(new BackButton(backLabel, this)), m_actions(new QHBoxLayout), m_body(new QVBoxLayout) {
+    : QWidget(parent),
+      m_back(new BackButton(backLabel, this)),
+      m_title(new QLabel(title)),
+      m_actionArea(new QWidget),
+      m_actions(new QHBoxLayout),
+      m_body(new QVBoxLayout) {
     setAutoFillBackground(true);
     palette::setColour(*this, QPalette::Window, palette::windowGrey);
 
@@ -49,19 +58,17 @@ Page::Page(const QString& title, const QString& backLabel, QWidget* parent)
     bar->setFixedHeight(48);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(6, 0, 10, 0);
-    auto* titleLabel = new QLabel(title, bar);
-    titleLabel->setFont(palette::font(17, true));
-    titleLabel->setAlignment(Qt::AlignCenter);
+    m_title->setFont(palette::font(17, true));
+    m_title->setAlignment(Qt::AlignCenter);
     barLayout->addWidget(m_back);
-    barLayout->addWidget(titleLabel, 1);
+    barLayout->addWidget(m_title, 1);
     // The actions get at least the back button's width, so that the title stays centred.
-    auto* actions = new QWidget(bar);
-    actions->setLayout(m_actions);
-    actions->setMinimumWidth(m_back->width());
+    m_actionArea->setLayout(m_actions);
+    m_actionArea->setMinimumWidth(m_back->width());
     m_actions->setContentsMargins(0, 0, 0, 0);
     m_actions->addStretch(1);
-    barLayout->addWidget(actions);
-    connect(static_cast<QAbstractButton*>(m_back), &QAbstractButton::clicked, this, [this] { finish(); });
+    barLayout->addWidget(m_actionArea);
+    connect(m_back, &QAbstractButton::clicked, this, [this] { finish(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,6 +78,14 @@ Page::Page(const QString& title, const QString& backLabel, QWidget* parent)
 }
 
 int Page::backAreaWidth(const QString& backLabel) { return static_cast<int>(9.5 * backLabel.size() + 56); }
+
+QWidget* Page::backButton() const { return m_back; }
+
+void Page::setTitles(const QString& title, const QString& backLabel) {
+    m_title->setText(title);
+    static_cast<BackButton*>(m_back)->setLabel(backLabel);
+    m_actionArea->setMinimumWidth(m_back->width());
+}
 
 void Page::addAction(QWidget* button) { m_actions->addWidget(button); }
 

@@ -5,7 +5,9 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace orvane {
@@ -24,17 +26,21 @@ public:
 
     // Where the page's content goes.
     QVBoxLayout* body() const { return m_body; }
+    // Names the page and the screen below again, as after a change of language.
+    void setTitles(const QString& title, const QString& backLabel);
     // Adds a button at the right end of the header bar.
     void addAction(QWidget* button);
     // Closes the page with `result` (none: closed without one, as by the back button).
     void finish(std::optional<QVariant> result = std::nullopt);
 
-    QWidget* backButton() const { return m_back; }
+    QWidget* backButton() const;
 
 private:
     friend class Navigator;
     std::function<void(std::optional<QVariant>)> m_onFinish;
-    QWidget* m_back;
+    QAbstractButton* m_back;
+    QLabel* m_title;
+    QWidget* m_actionArea;
     QHBoxLayout* m_actions;
     QVBoxLayout* m_body;
 };

@@ -96,6 +96,8 @@ void Account::reload() {
 }
 
 Future<std::pair<int, Json>> Account::_post(std::string address, HttpHeaders headers, std::string body) {
+    // Without the key every answer would be a refusal that names nothing the user can act on.
+    if (m_environment.apiKey().empty()) throw AccountException(AccountError::notConfigured);
     auto alive = m_lifetime.token();
     HttpRequest request;
     request.method = "POST";

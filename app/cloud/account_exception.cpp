@@ -17,6 +17,7 @@ const char* accountErrorName(AccountError e) {
     case AccountError::invalidEmail: return "invalidEmail";
     case AccountError::weakPassword: return "weakPassword";
     case AccountError::notCreated: return "notCreated";
+    case AccountError::notConfigured: return "notConfigured";
     }
     return "unknown";
 }

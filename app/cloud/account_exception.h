@@ -21,6 +21,8 @@ enum class AccountError {
     invalidEmail,
     weakPassword,
     notCreated,
+    // This build has no Web API key for its environment: no request can be made.
+    notConfigured,
 };
 
 const char* accountErrorName(AccountError e);

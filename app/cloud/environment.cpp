@@ -12,6 +12,13 @@
 #ifndef ORVANE_TEST_API_KEY
 #define ORVANE_TEST_API_KEY ""
 #endif
+// Their Storage buckets, likewise (cmake -DORVANE_PRODUCTION_BUCKET=... -DORVANE_TEST_BUCKET=...).
+#ifndef ORVANE_PRODUCTION_BUCKET
+#define ORVANE_PRODUCTION_BUCKET "calverin.appspot.com"
+#endif
+#ifndef ORVANE_TEST_BUCKET
+#define ORVANE_TEST_BUCKET "orvane-test.appspot.com"
+#endif
 
 namespace orvane {
 
@@ -22,12 +29,13 @@ struct Deployment {
     const char* name;
     const char* projectId;
     const char* apiKey;
+    const char* bucket;
 };
 
 constexpr Deployment kDeployments[] = {
-    {"production", "calverin", ORVANE_PRODUCTION_API_KEY},
-    {"test", "orvane-test", ORVANE_TEST_API_KEY},
-    {"local", "orvane-local", "local-stand-in-web-api-key"},
+    {"production", "calverin", ORVANE_PRODUCTION_API_KEY, ORVANE_PRODUCTION_BUCKET},
+    {"test", "orvane-test", ORVANE_TEST_API_KEY, ORVANE_TEST_BUCKET},
+    {"local", "orvane-local", "local-stand-in-web-api-key", "orvane-local.appspot.com"},
 };
 
 constexpr const char* kIdentityHost = "https://identitytoolkit.googleapis.com";
@@ -35,7 +43,6 @@ constexpr const char* kTokenHost = "https://securetoken.googleapis.com";
 constexpr const char* kFirestoreHost = "https://firestore.googleapis.com";
 constexpr const char* kStorageHost = "https://firebasestorage.googleapis.com";
 constexpr const char* kFunctionsRegion = "europe-west1";
-constexpr const char* kBucketSuffix = ".appspot.com";
 constexpr const char* kSpeechSyncHost = "https://api.eu.assemblyai.com";
 constexpr const char* kSpeechDictationHost = "https://dictation.eu.assemblyai.com";
 constexpr const char* kLocalCloudDefault = "127.0.0.1:8765";
@@ -62,7 +69,7 @@ std::string localCloudAddress() {
 
 Environment Environment::named(const std::string& name) {
     for (const auto& d : kDeployments)
-        if (name == d.name) return Environment(d.name, d.projectId, d.apiKey);
+        if (name == d.name) return Environment(d.name, d.projectId, d.apiKey, d.bucket);
     throw FormatError("valeur inconnue pour \"environment\" : " + name);
 }
 
@@ -73,7 +80,7 @@ std::string Environment::function(const std::string& name) const {
     return std::string("https://") + kFunctionsRegion + "-" + m_projectId + ".cloudfunctions.net/" + name;
 }
 
-std::string Environment::storageBucket() const { return m_projectId + kBucketSuffix; }
+std::string Environment::storageBucket() const { return m_bucket; }
 
 std::string Environment::identityEndpoint() const {
     auto base = overrideBase("FIREBASE_AUTH_EMULATOR_HOST");

@@ -33,7 +33,7 @@ public:
 
     // Address of the Cloud Function `name` of this project (region europe-west1).
     std::string function(const std::string& name) const;
-    // Name of the project's default Storage bucket.
+    // Name of the project's Storage bucket (set by the build for the real projects).
     std::string storageBucket() const;
 
     // Base addresses, without a trailing slash; the callers append "/v1/...", "/v0/...".
@@ -52,14 +52,18 @@ public:
     bool operator==(const Environment& o) const { return m_name == o.m_name; }
 
 private:
-    Environment(std::string name, std::string projectId, std::string apiKey)
-        : m_name(std::move(name)), m_projectId(std::move(projectId)), m_apiKey(std::move(apiKey)) {}
+    Environment(std::string name, std::string projectId, std::string apiKey, std::string bucket)
+        : m_name(std::move(name)),
+          m_projectId(std::move(projectId)),
+          m_apiKey(std::move(apiKey)),
+          m_bucket(std::move(bucket)) {}
 
     bool isLocal() const { return m_name == "local"; }
 
     std::string m_name;
     std::string m_projectId;
     std::string m_apiKey;
+    std::string m_bucket;
 };
 
 // "host:port" of the local stand-in cloud for the environment "local".

@@ -127,6 +127,7 @@ public:
     virtual QString accountInvalidEmail() const = 0;
     virtual QString accountWeakPassword() const = 0;
     virtual QString accountNotCreated(const QString& code) const = 0;
+    virtual QString accountNotConfigured() const = 0;
 
     // --- Backend errors (errorText) ---
     virtual QString backendSessionExpired() const = 0;       // 401

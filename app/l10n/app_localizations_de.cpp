@@ -126,6 +126,9 @@ public:
     QString accountNotCreated(const QString& code) const override {
         return u"Das Konto konnte nicht erstellt werden ("_s + code + u")."_s;
     }
+    QString accountNotConfigured() const override {
+        return u"Diese Version von orvane kann den Kontodienst nicht erreichen: Sie wurde ohne den Zugangsschlüssel des Dienstes erstellt."_s;
+    }
     QString backendSessionExpired() const override { return u"Sitzung abgelaufen: Melden Sie sich erneut an."_s; }
     QString backendAccountNotFound() const override { return u"orvane-Konto nicht gefunden."_s; }
     QString backendServerError(int code) const override {

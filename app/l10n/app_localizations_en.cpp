@@ -124,6 +124,9 @@ public:
     QString accountNotCreated(const QString& code) const override {
         return u"The account could not be created ("_s + code + u")."_s;
     }
+    QString accountNotConfigured() const override {
+        return u"This build of orvane cannot reach the account service: it was made without the service's access key."_s;
+    }
     QString backendSessionExpired() const override { return u"Session expired: log in again."_s; }
     QString backendAccountNotFound() const override { return u"orvane account not found."_s; }
     QString backendServerError(int code) const override {

@@ -126,6 +126,9 @@ public:
     QString accountNotCreated(const QString& code) const override {
         return u"Création du compte impossible ("_s + code + u")."_s;
     }
+    QString accountNotConfigured() const override {
+        return u"Cette version d'orvane ne peut pas joindre le service des comptes : elle a été compilée sans la clé d'accès du service."_s;
+    }
     QString backendSessionExpired() const override { return u"Session expirée : reconnectez-vous."_s; }
     QString backendAccountNotFound() const override { return u"Compte orvane introuvable."_s; }
     QString backendServerError(int code) const override {

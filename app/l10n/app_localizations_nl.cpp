@@ -126,6 +126,9 @@ public:
     QString accountNotCreated(const QString& code) const override {
         return u"Het account kon niet worden aangemaakt ("_s + code + u")."_s;
     }
+    QString accountNotConfigured() const override {
+        return u"Deze versie van orvane kan de accountdienst niet bereiken: ze is gemaakt zonder de toegangssleutel van de dienst."_s;
+    }
     QString backendSessionExpired() const override { return u"Sessie verlopen: log opnieuw in."_s; }
     QString backendAccountNotFound() const override { return u"orvane-account niet gevonden."_s; }
     QString backendServerError(int code) const override { return u"Serverfout ("_s + QString::number(code) + u")."_s; }

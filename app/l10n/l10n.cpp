@@ -64,6 +64,22 @@ const AppLocalizations& lookupAppLocalizations(const std::string& locale) {
     throw std::invalid_argument("no text set for the language \"" + locale + "\"");
 }
 
+LiveText liveText(QString (AppLocalizations::*text)() const) {
+    return [text] { return (tr().*text)(); };
+}
+
+LiveText liveErrorText(std::exception_ptr error) {
+    return [error] {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            return errorText(e);
+        } catch (...) {
+            return QString();
+        }
+    };
+}
+
 QString errorText(const std::exception& error) {
     const AppLocalizations& t = tr();
     if (auto* e = dynamic_cast<const AccountException*>(&error)) {
@@ -82,6 +98,7 @@ QString errorText(const std::exception& error) {
         case AccountError::invalidEmail: return t.accountInvalidEmail();
         case AccountError::weakPassword: return t.accountWeakPassword();
         case AccountError::notCreated: return t.accountNotCreated(code);
+        case AccountError::notConfigured: return t.accountNotConfigured();
         }
     }
     if (auto* e = dynamic_cast<const BackendException*>(&error)) {

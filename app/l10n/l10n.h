@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,5 +36,13 @@ const AppLocalizations& lookupAppLocalizations(const std::string& locale);
 // The user text for an error, in the current language: account and backend errors have
 // their own texts; any other error gives its own text form (what()).
 QString errorText(const std::exception& error);
+
+// A text read again from `tr` each time it is shown, so that a screen keeping one shows it
+// in the new language after a change.
+using LiveText = std::function<QString()>;
+// The text `text` of the current text set.
+LiveText liveText(QString (AppLocalizations::*text)() const);
+// errorText of `error`, in the current language.
+LiveText liveErrorText(std::exception_ptr error);
 
 }  // namespace orvane

@@ -23,6 +23,7 @@ inline const QColor chevron{196, 196, 199};
 inline const QColor link{0, 102, 204};
 inline const QColor accentBlue{0, 122, 255};
 inline const QColor errorRed{255, 59, 48};
+inline const QColor scrollThumb{169, 169, 178};
 inline const QColor text{28, 28, 30};
 // Bars while the microphone is still opening: black at 26 % opacity.
 inline const QColor idleBar{0, 0, 0, 66};

@@ -33,7 +33,7 @@ QProcessEnvironment PillProcess::environment() const {
         if (key.startsWith("ORVANE_") || key.startsWith("FIREBASE_") || key == "FIRESTORE_EMULATOR_HOST")
             env.insert(key, here.value(key));
     env.insert("APPDATA", m_appData.path());
-    env.insert("ORVANE_LOCAL_USER", "e2e@orvane.test:e2e-secret");
+    if (!m_localUser.isEmpty()) env.insert("ORVANE_LOCAL_USER", m_localUser);
     return env;
 }
 

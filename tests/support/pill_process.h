@@ -27,6 +27,9 @@ public:
     QString dataFile(const QString& name) const { return dataFolder() + "/" + name; }
     void writeConfig(const QByteArray& json);
     QProcessEnvironment environment() const;
+    // The account the pill signs in by itself at start ("email:password"); empty: none, the
+    // user signs in through the settings window.
+    void setLocalUser(const QString& user) { m_localUser = user; }
 
     // Starts the program; without "--selftest" waits until the pill is idle (it opens the
     // settings window then). nullptr when it did not get there within 20 s.
@@ -48,6 +51,7 @@ private:
     HeadlessDesktop& m_desktop;
     QTemporaryDir m_appData;
     std::vector<QProcess*> m_started;
+    QString m_localUser = QStringLiteral("e2e@orvane.test:e2e-secret");
 };
 
 }  // namespace orvane::test

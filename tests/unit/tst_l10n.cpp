@@ -6,8 +6,10 @@
 #include "cloud/backend_exception.h"
 #include "core/errors.h"
 #include "l10n/l10n.h"
+#include "l10n/local_formats.h"
 
 using namespace orvane;
+using namespace Qt::StringLiterals;
 
 // One text of a set, given its arguments.
 using Text = std::function<QString(const AppLocalizations&)>;
@@ -138,6 +140,49 @@ private slots:
         QFETCH(QString, expected);
         useLanguage(language.toStdString());
         QCOMPARE(orvane::errorText(*error), expected);
+    }
+
+    // Each language's own order and words, from ICU's data; local times.
+    void datesAndNumbers_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("monthDay");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("en") << "en"
+                            << "March 5"
+                            << "1,500.50";
+        QTest::newRow("fr") << "fr"
+                            << "5 mars" << u"1\u202f500,50"_s;
+        QTest::newRow("de") << "de"
+                            << "5. März"
+                            << "1.500,50";
+        QTest::newRow("nl") << "nl"
+                            << "5 maart"
+                            << "1.500,50";
+    }
+
+    void datesAndNumbers() {
+        QFETCH(QString, language);
+        QFETCH(QString, monthDay);
+        QFETCH(QString, number);
+        useLanguage(language.toStdString());
+        const QDateTime time(QDate(2025, 3, 5), QTime(14, 7));
+        QCOMPARE(formatSkeleton(time, "MMMMd"), monthDay);
+        QCOMPARE(formatSkeleton(time, "Hm"), "14:07");
+        QCOMPARE(formatSkeleton(QDateTime(QDate(2025, 3, 5), QTime(9, 5)), "Hm"), "09:05");
+        QCOMPARE(formatNumber(1500.5, 2), number);
+    }
+
+    // A kept text follows a change of language; an error's text too.
+    void liveTexts() {
+        useLanguage("en");
+        const LiveText text = liveText(&AppLocalizations::logOut);
+        const LiveText error = liveErrorText(std::make_exception_ptr(AccountException(AccountError::offline)));
+        const QString english[] = {text(), error()};
+        useLanguage("de");
+        QVERIFY(text() != english[0]);
+        QCOMPARE(text(), lookupAppLocalizations("de").logOut());
+        QCOMPARE(error(), "Verbindung nicht möglich: Prüfen Sie Ihren Internetzugang.");
+        QVERIFY(error() != english[1]);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "cloud/account.h"
+#include "cloud/account_exception.h"
 #include "l10n/l10n.h"
 #include "panel/shell/navigator.h"
 #include "panel/shell/panel.h"
@@ -22,6 +23,7 @@
 #include "support/local_cloud.h"
 #include "support/test_support.h"
 #include "ui/icon_button.h"
+#include "ui/rebuild_all.h"
 
 using namespace orvane;
 namespace fs = std::filesystem;
@@ -357,6 +359,48 @@ private slots:
         QVERIFY(view->messageIsError());
         QVERIFY(!view->message().isEmpty());
         QCOMPARE(signedIn, 0);
+    }
+
+    // A change of language redraws the view at once: its texts, the hints and the message
+    // already shown; the fields and the mode stay.
+    void languageChangeRedraws() {
+        fill(knownEmail, "wrong");
+        test::await(view->signIn());
+        view->switchMode(true);
+        view->confirmationField()->setText("x");
+        acceptBoth();
+        test::await(view->signUp());
+        const QString english = view->message();
+        useLanguage("de");
+        rebuildAll();
+        const AppLocalizations& de = lookupAppLocalizations("de");
+        QCOMPARE(view->mainButton()->text(), de.createAccount());
+        QCOMPARE(view->message(), de.passwordsDiffer());
+        QVERIFY(view->message() != english);
+        QCOMPARE(view->emailField()->placeholderText(), de.emailHint());
+        QVERIFY(view->privacyLine()->text().contains(de.privacyLink().toHtmlEscaped()));
+        QCOMPARE(view->emailField()->text(), QString::fromStdString(knownEmail));
+        QVERIFY(view->signUpMode());
+        useLanguage("en");
+        rebuildAll();
+        QCOMPARE(view->mainButton()->text(), orvane::tr().createAccount());
+    }
+
+    // A build without the account service's key says so before anyone types, and sends nothing.
+    void buildWithoutKey() {
+        const Environment production = Environment::named("production");
+        if (!production.apiKey().empty()) QSKIP("this build has the production key");
+        Account unconfigured(production, fs::path(data->path().toStdString()) / "production", keyring);
+        view = makeView(unconfigured);
+        const QString expected = orvane::errorText(AccountException(AccountError::notConfigured));
+        QCOMPARE(view->message(), expected);
+        QVERIFY(view->messageIsError());
+        fill(knownEmail, knownPassword);
+        test::await(view->signIn());
+        QCOMPARE(view->message(), expected);
+        QVERIFY(!view->busy());
+        QCOMPARE(signedIn, 0);
+        QVERIFY_THROWS_EXCEPTION(AccountException, test::await(unconfigured.sendPasswordReset(knownEmail)));
     }
 
     // The window's root view follows the account: sign-in, then the correction view when a

@@ -15,6 +15,7 @@
 #include "l10n/l10n.h"
 #include "panel/correction/correction_view.h"
 #include "panel/shell/panel.h"
+#include "panel/shell/panel_look.h"
 #include "platform/platform.h"
 
 namespace orvane {
@@ -50,6 +51,7 @@ int runPanel(Platform& platform, const std::optional<QString>& correctionText, Q
         // The settings screens show the configuration's error; the defaults stand meanwhile.
     }
     useLanguage(config.uiLanguage());
+    applyPanelLook();
     if (correctionText) {
         window->resize(correctionSize);
         window->setWindowTitle(orvane::tr().correctionWindowTitle());

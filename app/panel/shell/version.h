@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <string>
 
 namespace orvane {
 
@@ -13,6 +14,12 @@ public:
     explicit Version(const Environment& environment, QWidget* parent = nullptr);
 
     static QString text(const Environment& environment);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    std::string m_environment;
 };
 
 }  // namespace orvane

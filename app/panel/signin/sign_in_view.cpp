@@ -1,5 +1,6 @@
 #include "panel/signin/sign_in_view.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,7 @@ SignInView::SignInView(Account& account, WebBrowser& browser, std::function<void
       m_account(account),
       m_browser(browser),
       m_signedIn(std::move(signedIn)),
+      m_brand(new QLabel),
       m_heading(new QLabel),
       m_email(new QLineEdit),
       m_password(new QLineEdit),
@@ -70,8 +72,6 @@ SignInView::SignInView(Account& account, WebBrowser& browser, std::function<void
       m_main(new QPushButton),
       m_messageLabel(new QLabel),
       m_modeLinks(_link()) {
-    const AppLocalizations& t = orvane::tr();
-
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -101,11 +101,10 @@ SignInView::SignInView(Account& account, WebBrowser& browser, std::function<void
     logo->setFixedSize(logoSize, logoSize);
     layout->addWidget(logo, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    auto* brand = new QLabel(t.brandName());
-    brand->setFont(palette::font(30, true));
-    palette::setColour(*brand, QPalette::WindowText, palette::darkBlue);
-    brand->setAlignment(Qt::AlignCenter);
-    layout->addWidget(brand);
+    m_brand->setFont(palette::font(30, true));
+    palette::setColour(*m_brand, QPalette::WindowText, palette::darkBlue);
+    m_brand->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_brand);
     layout->addSpacing(20);
 
     m_heading->setFont(palette::font(17, true));
@@ -115,12 +114,12 @@ SignInView::SignInView(Account& account, WebBrowser& browser, std::function<void
     layout->addSpacing(12);
 
     auto* fields = new Card(Card::formIndent);
-    fields->add(_field(m_email, t.emailHint()));
+    fields->add(_field(m_email));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    auto* passwordRow = _field(m_password, t.passwordHint());
+    auto* passwordRow = _field(m_password);
     passwordRow->layout()->addWidget(m_eye);
     fields->add(passwordRow);
-    m_confirmationRow = _field(m_confirmation, t.confirmPasswordHint());
+    m_confirmationRow = _field(m_confirmation);
     fields->add(m_confirmationRow);
     layout->addWidget(fields);
     connect(m_eye, &IconButton::clicked, this, [this] { _setHidden(!m_hidden); });
@@ -135,9 +134,6 @@ SignInView::SignInView(Account& account, WebBrowser& browser, std::function<void
             detach(signIn());
     });
 
-    m_privacyLine->setText(linkHtml(t.privacyLead() + QStringLiteral(" "), QStringLiteral("privacy"), t.privacyLink()));
-    m_agreementLine->setText(
-        linkHtml(t.agreementLead() + QStringLiteral(" "), QStringLiteral("agreement"), t.agreementLink()));
     m_privacyLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_agreementLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_acceptances->add(_acceptance(m_privacyLine, m_privacy));
@@ -174,6 +170,34 @@ SignInView::SignInView(Account& account, WebBrowser& browser, std::function<void
     layout->addWidget(new Version(account.environment()));
 
     setFocusProxy(m_email);
+    // A build without the account service's key cannot sign anyone in: say so at once.
+    if (account.environment().apiKey().empty())
+        _setMessage(liveErrorText(std::make_exception_ptr(AccountException(AccountError::notConfigured))), true);
+    _retranslate();
+}
+
+void SignInView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) _retranslate();
+    QWidget::changeEvent(event);
+}
+
+// Reads every text again from the current text set.
+void SignInView::_retranslate() {
+    const AppLocalizations& t = orvane::tr();
+    m_brand->setText(t.brandName());
+    const std::pair<QLineEdit*, QString> hints[] = {
+        {m_email, t.emailHint()}, {m_password, t.passwordHint()}, {m_confirmation, t.confirmPasswordHint()}};
+    for (const auto& [edit, hint] : hints) {
+        edit->setPlaceholderText(hint);
+        edit->setAccessibleName(hint);
+    }
+    m_privacyLine->setText(linkHtml(t.privacyLead() + QStringLiteral(" "), QStringLiteral("privacy"), t.privacyLink()));
+    m_agreementLine->setText(
+        linkHtml(t.agreementLead() + QStringLiteral(" "), QStringLiteral("agreement"), t.agreementLink()));
+    m_privacy->setAccessibleName(m_privacyLine->text());
+    m_agreement->setAccessibleName(m_agreementLine->text());
+    _setHidden(m_hidden);
+    _showMessage();
     _update();
 }
 
@@ -184,14 +208,12 @@ void SignInView::setAccountReadyWait(int attempts, std::chrono::milliseconds int
     m_readyInterval = interval;
 }
 
-QWidget* SignInView::_field(QLineEdit* edit, const QString& hint) {
+QWidget* SignInView::_field(QLineEdit* edit) {
     auto* row = new QWidget;
     row->setMinimumHeight(fieldHeight);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 0, 8, 0);
     layout->setSpacing(4);
-    edit->setPlaceholderText(hint);
-    edit->setAccessibleName(hint);
     edit->setFrame(false);
     edit->setFont(palette::font(16));
     edit->setMinimumHeight(fieldHeight);
@@ -219,7 +241,6 @@ QWidget* SignInView::_acceptance(QLabel* line, ToggleSwitch* toggle) {
     layout->setSpacing(10);
     layout->addWidget(line, 1);
     layout->addWidget(toggle, 0, Qt::AlignVCenter);
-    toggle->setAccessibleName(line->text());
     return row;
 }
 
@@ -243,7 +264,7 @@ void SignInView::_followLink(const QString& link) {
 
 void SignInView::switchMode(bool signUp) {
     m_signUpMode = signUp;
-    _setMessage({}, true);
+    _setMessage(nullptr, true);
     _update();
 }
 
@@ -256,17 +277,22 @@ void SignInView::_setHidden(bool hidden) {
     m_eye->setIcon(hidden ? Icons::Icon::eye : Icons::Icon::eyeSlashed, hidden ? t.showPassword() : t.hidePassword());
 }
 
-void SignInView::_setMessage(const QString& text, bool isError) {
-    m_message = text;
+void SignInView::_setMessage(LiveText text, bool isError) {
+    m_messageSource = std::move(text);
     m_messageIsError = isError;
-    m_messageLabel->setText(text);
-    m_messageLabel->setVisible(!text.isEmpty());
-    palette::setColour(*m_messageLabel, QPalette::WindowText, isError ? palette::errorRed : palette::text);
+    _showMessage();
 }
 
-void SignInView::_refuse(const QString& text) {
+void SignInView::_showMessage() {
+    m_message = m_messageSource ? m_messageSource() : QString();
+    m_messageLabel->setText(m_message);
+    m_messageLabel->setVisible(!m_message.isEmpty());
+    palette::setColour(*m_messageLabel, QPalette::WindowText, m_messageIsError ? palette::errorRed : palette::text);
+}
+
+void SignInView::_refuse(LiveText text) {
     m_refused = true;
-    _setMessage(text, true);
+    _setMessage(std::move(text), true);
 }
 
 // Shows the screen of the current mode and busy state.
@@ -290,28 +316,28 @@ void SignInView::_update() {
                              linkHtml(t.forgotPassword(), QStringLiteral("reset"), t.resetPasswordLink()));
 }
 
-Future<void> SignInView::_run(std::function<Future<void>()> action, std::optional<QString> done) {
+Future<void> SignInView::_run(std::function<Future<void>()> action, LiveText done) {
     m_busy = true;
     m_refused = false;
-    _setMessage({}, true);
+    _setMessage(nullptr, true);
     _update();
     // Unguarded, the view could be gone here; guarded, this coroutine then simply ends.
     const std::exception_ptr failure = co_await m_lifetime.guard(failureOf(action()));
     m_busy = false;
     _update();
     if (!failure) {
-        if (!m_refused) _setMessage(done.value_or(QString()), false);
+        if (!m_refused) _setMessage(std::move(done), false);
         co_return;
     }
     try {
         std::rethrow_exception(failure);
-    } catch (const AccountException& e) {
-        _refuse(errorText(e));
+    } catch (const AccountException&) {
+        _refuse(liveErrorText(failure));
         co_return;
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         // Not an account failure (the session could not be written, say): the user still
         // learns that it did not work, and the caller gets the failure.
-        _refuse(errorText(e));
+        _refuse(liveErrorText(failure));
     } catch (...) {
     }
     std::rethrow_exception(failure);
@@ -331,18 +357,17 @@ Future<void> SignInView::_signInWith(std::string email, std::string password) {
 
 Future<void> SignInView::signUp() {
     if (m_busy || !m_signUpMode || !m_privacy->isChecked() || !m_agreement->isChecked()) return Future<void>::ready();
-    const AppLocalizations& t = orvane::tr();
     const QString email = m_email->text();
     if (!email.contains(u'@')) {
-        _refuse(t.accountInvalidEmail());
+        _refuse(liveText(&AppLocalizations::accountInvalidEmail));
         return Future<void>::ready();
     }
     if (m_password->text().isEmpty()) {
-        _refuse(t.passwordEmpty());
+        _refuse(liveText(&AppLocalizations::passwordEmpty));
         return Future<void>::ready();
     }
     if (m_confirmation->text() != m_password->text()) {
-        _refuse(t.passwordsDiffer());
+        _refuse(liveText(&AppLocalizations::passwordsDiffer));
         return Future<void>::ready();
     }
     return _run([this, email = email.toStdString(), password = m_password->text().toStdString()] {
@@ -361,13 +386,13 @@ Future<void> SignInView::_signUpWith(std::string email, std::string password) {
     // Signing in a moment later completes what the backend has not finished yet.
     m_account.signOut();
     switchMode(false);
-    _refuse(orvane::tr().accountNotReady());
+    _refuse(liveText(&AppLocalizations::accountNotReady));
 }
 
 Future<void> SignInView::resetPassword() {
     if (m_busy) return Future<void>::ready();
     return _run([this, email = m_email->text().toStdString()] { return _resetFor(email); },
-                orvane::tr().resetEmailSent());
+                liveText(&AppLocalizations::resetEmailSent));
 }
 
 Future<void> SignInView::_resetFor(std::string email) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/future.h"
+#include "l10n/l10n.h"
 
 class QLabel;
 class QLineEdit;
@@ -63,18 +64,23 @@ public:
     QLabel* privacyLine() const { return m_privacyLine; }
     QLabel* agreementLine() const { return m_agreementLine; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    Future<void> _run(std::function<Future<void>()> action, std::optional<QString> done = std::nullopt);
-    void _refuse(const QString& text);
+    Future<void> _run(std::function<Future<void>()> action, LiveText done = nullptr);
+    void _refuse(LiveText text);
     Future<void> _signInWith(std::string email, std::string password);
     Future<void> _signUpWith(std::string email, std::string password);
     Future<void> _resetFor(std::string email);
     void _followLink(const QString& link);
-    void _setMessage(const QString& text, bool isError);
+    void _setMessage(LiveText text, bool isError);
+    void _showMessage();
+    void _retranslate();
     void _setHidden(bool hidden);
     void _update();
 
-    QWidget* _field(QLineEdit* edit, const QString& hint);
+    QWidget* _field(QLineEdit* edit);
     QLabel* _link(QWidget* parent = nullptr);
     QWidget* _acceptance(QLabel* line, ToggleSwitch* toggle);
 
@@ -86,11 +92,13 @@ private:
 
     bool m_hidden = true;
     bool m_busy = false;
+    LiveText m_messageSource;
     QString m_message;
     bool m_messageIsError = true;
     bool m_refused = false;  // the running action has shown a refusal of its own
     bool m_signUpMode = false;
 
+    QLabel* m_brand;
     QLabel* m_heading;
     QLineEdit* m_email;
     QLineEdit* m_password;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace orvane {
+
+// `time` in the local time zone, written as the current interface language writes the
+// fields of `skeleton` (ICU skeletons: "MMMMd" gives "March 5" in English and "5 mars" in
+// French, "Hm" gives "14:07"). The order, words and punctuation come from the language's
+// own data, not from this program.
+QString formatSkeleton(const QDateTime& time, const QString& skeleton);
+
+// `value` with `decimals` decimals, grouped and with the decimal sign of the current
+// interface language ("1,500.5" in English, "1 500,5" in French).
+QString formatNumber(double value, int decimals);
+
+}  // namespace orvane

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <csignal>
 
+#include "l10n/l10n.h"
 #include "platform/x11/x11_hotkey_service.h"
 #include "support/desktop.h"
 #include "support/local_cloud.h"
@@ -80,6 +81,31 @@ private:
         if (!m_pill->start()) return false;
         m_pill->closeSettings();
         return m_desktop.focusWindow(target);
+    }
+
+    // Acts on the settings window through the accessibility tree, as assistive technology
+    // would: "focus" or "press" the element named `name` of the role `role`.
+    bool accessible(const QString& command, const QString& name, const QString& role) {
+        QProcess driver;
+        driver.setProcessEnvironment(m_desktop.environment());
+        driver.start("/usr/bin/python3",
+                     {ORVANE_SOURCE_DIR "/tests/support/atspi.py", "orvane_desktop", command, name, role});
+        const bool done = driver.waitForFinished(30000) && driver.exitCode() == 0;
+        if (!done) qWarning() << driver.readAllStandardError();
+        return done;
+    }
+
+    void type(const QString& text) { m_desktop.run("xdotool", {"type", "--delay", "20", text}); }
+
+    // Signs in through the sign-in view shown in the window `window`.
+    bool signInThroughTheWindow(unsigned long window, const QString& email, const QString& password) {
+        const AppLocalizations& en = lookupAppLocalizations("en");
+        if (!m_desktop.focusWindow(window) || !accessible("focus", en.emailHint(), "text")) return false;
+        type(email);
+        if (!accessible("focus", en.passwordHint(), "password text")) return false;
+        type(password);
+        m_pill->press("Return");  // signs in, in the password field of the sign-in mode
+        return true;
     }
 
     // The audio bytes of every live transcription the stand-in received.
@@ -324,6 +350,60 @@ private slots:
             taught =
                 taught || (r.value("method", "") == "PATCH" && r.value("body", "").find("hello") != std::string::npos);
         QVERIFY(taught);
+    }
+
+    // A newcomer creates an account in the settings window the pill opens, by keyboard and
+    // through the accessibility tree; the running pill takes the new session up within 3 s
+    // and the next dictation lands.
+    void signUpThroughTheWindow() {
+        const AppLocalizations& en = lookupAppLocalizations("en");
+        m_pill->setLocalUser({});
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QVERIFY(m_pill->start());
+        const auto settings = m_desktop.waitForWindow(test::PillProcess::settingsTitle);
+        QVERIFY(m_desktop.focusWindow(settings));
+        QVERIFY(accessible("focus", en.emailHint(), "text"));
+        // From the e-mail field: password, eye button, main button, then the first link
+        // ("Create an account").
+        m_desktop.run("xdotool", {"key", "Tab", "Tab", "Tab", "Tab", "Return"});
+        QVERIFY(accessible("focus", en.confirmPasswordHint(), "password text"));
+        QVERIFY(accessible("focus", en.emailHint(), "text"));
+        type("newcomer@orvane.test");
+        QVERIFY(accessible("focus", en.passwordHint(), "password text"));
+        type("newcomer-secret");
+        QVERIFY(accessible("focus", en.confirmPasswordHint(), "password text"));
+        type("newcomer-secret");
+        QVERIFY(accessible("press", en.privacyLead() + " " + en.privacyLink(), "check box"));
+        QVERIFY(accessible("press", en.agreementLead() + " " + en.agreementLink(), "check box"));
+        QVERIFY(accessible("press", en.createAccount(), "push button"));
+        QVERIFY2(test::waitUntil([&] { return QFile::exists(m_pill->dataFile("session.json")); }, 20s),
+                 qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(accessible("find", en.logOut(), "push button"));
+        QTest::qWait(3000);
+        m_pill->closeSettings();
+        QVERIFY(m_desktop.focusWindow(target));
+        dictate();
+        QVERIFY2(mousepadShowsDictation(target, 30s), qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(!m_cloud->requests("/identitytoolkit.googleapis.com/v1/accounts:signUp").empty());
+    }
+
+    // The correction shortcut while signed out: its window asks to sign in first, then
+    // shows the correction of the word.
+    void correctWhileSignedOut() {
+        const AppLocalizations& en = lookupAppLocalizations("en");
+        m_pill->setLocalUser({});
+        m_cloud->createUser("known@orvane.test", "known-secret");
+        QVERIFY(m_pill->start());
+        m_pill->closeSettings();
+        QProcess* correction = m_pill->launchAgain({"--panel", "--correct", "Dupond"});
+        const auto window = m_desktop.waitForWindow(" correction$", 15000);
+        QVERIFY(window);
+        QVERIFY(accessible("find", en.signInHeading(), "label"));
+        QVERIFY(signInThroughTheWindow(window, "known@orvane.test", "known-secret"));
+        QVERIFY(accessible("find", en.correctionSentence("Dupond"), "label"));
+        QCOMPARE(correction->state(), QProcess::Running);
+        correction->kill();
     }
 
     // A second start opens the settings window and leaves one pill.

@@ -194,8 +194,8 @@ void SignInView::_retranslate() {
     m_privacyLine->setText(linkHtml(t.privacyLead() + QStringLiteral(" "), QStringLiteral("privacy"), t.privacyLink()));
     m_agreementLine->setText(
         linkHtml(t.agreementLead() + QStringLiteral(" "), QStringLiteral("agreement"), t.agreementLink()));
-    m_privacy->setAccessibleName(m_privacyLine->text());
-    m_agreement->setAccessibleName(m_agreementLine->text());
+    m_privacy->setAccessibleName(t.privacyLead() + QStringLiteral(" ") + t.privacyLink());
+    m_agreement->setAccessibleName(t.agreementLead() + QStringLiteral(" ") + t.agreementLink());
     _setHidden(m_hidden);
     _showMessage();
     _update();

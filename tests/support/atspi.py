@@ -1,0 +1,81 @@
+#!/usr/bin/python3
+"""Drives a program through its accessibility tree, as assistive technology would.
+
+    atspi.py APP COMMAND NAME [ROLE]
+
+APP is the application's name on the accessibility bus (for Qt programs, the executable's
+name). NAME is an element's accessible name, the first one found depth first, of the role
+ROLE when given ("check box", "push button", "text", "label"). Commands:
+    focus   gives the element the keyboard focus
+    press   runs the element's first action (a button's press, a check box's toggle)
+    find    only waits for the element
+Waits up to 10 s for the application and the element; exits 1 with the reason otherwise.
+"""
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def find(node, name, role, depth=0):
+    if node is None or depth > 40:  # a child removed while the tree is read
+        return None
+    try:
+        if (node.get_name() == name and node.get_role() != Atspi.Role.APPLICATION
+                and (role is None or node.get_role_name() == role)):
+            return node
+        count = node.get_child_count()
+    except gi.repository.GLib.Error:
+        return None
+    for i in range(count):
+        found = find(node.get_child_at_index(i), name, role, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
+def element(app_name, name, role):
+    end = time.monotonic() + 10
+    while time.monotonic() < end:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_name() == app_name:
+                found = find(app, name, role)
+                if found is not None:
+                    return found
+        time.sleep(0.2)
+    sys.exit(f"atspi: no element {name!r} in {app_name!r}")
+
+
+def act(node, command, name):
+    if command == "focus":
+        if not Atspi.Component.grab_focus(node):
+            sys.exit(f"atspi: {name!r} did not take the focus")
+    elif command == "press":
+        if not Atspi.Action.do_action(node, 0):
+            sys.exit(f"atspi: {name!r} did not act")
+
+
+def main():
+    if len(sys.argv) not in (4, 5) or sys.argv[2] not in ("focus", "press", "find"):
+        sys.exit(__doc__)
+    app_name, command, name = sys.argv[1:4]
+    role = sys.argv[4] if len(sys.argv) == 5 else None
+    # An element the program has just replaced can be gone by the time it is used: find it
+    # again, a few times.
+    for attempt in range(5):
+        try:
+            act(element(app_name, name, role), command, name)
+            return
+        except gi.repository.GLib.Error as e:
+            error = e
+            time.sleep(0.3)
+    sys.exit(f"atspi: {name!r}: {error}")
+
+
+if __name__ == "__main__":
+    main()

@@ -56,17 +56,19 @@ refused() {  # refused REASON [VAR=VALUE...]
   status=$?
   [ $status = 1 ] && contains "$out" "$reason" || { echo "status $status:"; cat "$out"; return 1; }
 }
-identity_requests() {
-  curl -sf "$url/__control/requests?path=/identitytoolkit" | python3 -c 'import json, sys; print(len(json.load(sys.stdin)))'
+sign_ins() {
+  curl -sf "$url/__control/requests?path=/identitytoolkit.googleapis.com/v1/accounts:signInWithPassword" |
+    python3 -c 'import json, sys; print(len(json.load(sys.stdin)))'
 }
-# The statuses of the answers received so far, once the pill has called its backend: the
-# local user is signed in (or not) before that call.
+# The statuses of the backend's answers received so far (the account service's aside), once
+# the pill has called its backend.
 backend_answers() {
   curl -sf "$url/__control/requests" | python3 -c '
 import json, sys
 records = [r for r in json.load(sys.stdin) if not r["path"].startswith("/__control")]
 if any(not r["path"].startswith(("/identitytoolkit", "/securetoken")) and r["status"] for r in records):
-    print(" ".join(str(r["status"]) for r in records if r["status"]))'
+    print(" ".join(str(r["status"]) for r in records
+                   if r["status"] and not r["path"].startswith(("/identitytoolkit", "/securetoken"))))'
 }
 backend_called() { [ -n "$(backend_answers)" ]; }
 
@@ -77,11 +79,31 @@ wait_for 10 curl -s -o /dev/null "$url/"
 check "a port taken by another program stops the run" refused "taken by another program"
 kill $squatter; wait $squatter 2>/dev/null
 
-# First run: the pill signs the local user in and saves its session.
+# The user's part, on the run's desktop (its variables from the banner): the settings window
+# shows the sign-in view; the user signs in there as the local user.
+on_desktop() {
+  env $(sed -n 's/^  export //p' "$work/run1.log") "$@"
+}
+accessible() {  # accessible COMMAND NAME ROLE
+  on_desktop /usr/bin/python3 "$src/tests/support/atspi.py" orvane_desktop "$@" >/dev/null 2>&1
+}
+sign_in_through_the_window() {
+  local window
+  window=$(on_desktop xdotool search --onlyvisible --name '^orvane$' | tail -1)
+  [ -n "$window" ] && on_desktop xdotool windowactivate --sync "$window" &&
+    accessible focus Email text && on_desktop xdotool type --delay 20 local@orvane.test &&
+    accessible focus Password "password text" && on_desktop xdotool type --delay 20 orvane-local &&
+    on_desktop xdotool key Return
+}
+
+# First run: the settings window asks to sign in; the local user exists on the stand-in.
 start_run "$work/run1.log"
 check "the first run prints its banner" wait_for 30 contains "$work/run1.log" "Stop: Ctrl+C"
-check "the pill signs the local user in" wait_for 60 test -s "$data/session.json"
-for line in "dictate ctrl+space" "account:   local@orvane.test, password orvane-local" "export DISPLAY=:" \
+check "the settings window shows the sign-in view" wait_for 30 accessible find "Please enter your credentials" label
+check "nothing signed in by itself" test ! -e "$data/session.json"
+check "the user signs in through the window" sign_in_through_the_window
+check "the session is saved" wait_for 30 test -s "$data/session.json"
+for line in "dictate ctrl+space" "account:   sign in in the settings window as local@orvane.test, password orvane-local" "export DISPLAY=:" \
             "paplay -d mic_in" "$url/__control/script"; do
   check "the banner tells: $line" contains "$work/run1.log" "$line"
 done
@@ -109,9 +131,10 @@ check "the stand-in's port is free" bash -c "! (exec 3<>/dev/tcp/127.0.0.1/$ORVA
 start_run "$work/run2.log"
 check "the second run prints its banner" wait_for 30 contains "$work/run2.log" "Stop: Ctrl+C"
 check "the changed shortcut is kept" contains "$work/run2.log" "dictate ctrl+alt+d"
+check "the second run says the user is still signed in" contains "$work/run2.log" "account:   signed in as before"
 check "the pill calls its backend" wait_for 60 backend_called
 check "the stand-in still knows the account" test "$(backend_answers | tr ' ' '\n' | sort -u)" = 200
-check "the saved session is used (no new sign-in)" test "$(identity_requests)" = 0
+check "the saved session is used (no new sign-in)" test "$(sign_ins)" = 0
 check "Ctrl+C ends the second run" stop_run
 
 if [ $failed != 0 ]; then

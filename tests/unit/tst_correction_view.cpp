@@ -189,7 +189,7 @@ private slots:
         QDir().mkpath(out);
         for (const char* language : {"en", "de", "fr", "nl"}) {
             useLanguage(language);
-            for (double ratio : {1.0, 2.0}) {
+            for (double ratio : {1.0, 1.5, 2.0}) {
                 open("Dupond-Moretti");
                 const auto save = [&](const QString& name) {
                     QApplication::processEvents();

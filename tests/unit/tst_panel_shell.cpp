@@ -22,6 +22,7 @@
 #include "panel/shell/notice.h"
 #include "panel/shell/open_in_browser.h"
 #include "panel/shell/page.h"
+#include "panel/shell/panel_look.h"
 #include "panel/shell/row.h"
 #include "panel/shell/version.h"
 #include "platform/fake/fake_web_browser.h"
@@ -288,6 +289,7 @@ private slots:
         const QString out = qEnvironmentVariable("ORVANE_PANEL_SNAPSHOTS");
         if (out.isEmpty()) QSKIP("set ORVANE_PANEL_SNAPSHOTS to a folder to render the blocks");
         QDir().mkpath(out);
+        applyPanelLook();
         for (const char* language : {"en", "de", "fr", "nl"}) {
             useLanguage(language);
             const AppLocalizations& t = orvane::tr();
@@ -318,7 +320,7 @@ private slots:
                 layout->addWidget(new Version(Environment::named("test")));
                 return view;
             };
-            for (double ratio : {1.0, 2.0}) {
+            for (double ratio : {1.0, 1.5, 2.0}) {
                 Navigator navigator;
                 navigator.setAnimated(false);
                 navigator.resize(480, 640);

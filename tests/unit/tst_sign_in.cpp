@@ -15,6 +15,7 @@
 #include "l10n/l10n.h"
 #include "panel/shell/navigator.h"
 #include "panel/shell/panel.h"
+#include "panel/shell/panel_look.h"
 #include "panel/shell/signed_in_view.h"
 #include "panel/shell/toggle_switch.h"
 #include "panel/signin/sign_in_view.h"
@@ -446,9 +447,10 @@ private slots:
         const QString out = qEnvironmentVariable("ORVANE_PANEL_SNAPSHOTS");
         if (out.isEmpty()) QSKIP("set ORVANE_PANEL_SNAPSHOTS to a folder to render the sign-in view");
         QDir().mkpath(out);
+        applyPanelLook();
         for (const char* language : {"en", "de", "fr", "nl"}) {
             useLanguage(language);
-            for (double ratio : {1.0, 2.0}) {
+            for (double ratio : {1.0, 1.5, 2.0}) {
                 Panel panel(*account, std::nullopt, browser, {});
                 panel.navigator()->setAnimated(false);
                 panel.resize(400, 620);
@@ -462,6 +464,15 @@ private slots:
                     image.save(QString("%1/signin_%2_%3_%4x.png").arg(out, name, language).arg(ratio));
                 };
                 save("login");
+                // Busy: the answer held back while the picture is taken.
+                cloud->fault({{"path", "/identitytoolkit.googleapis.com/v1/accounts:signInWithPassword"},
+                              {"delayMs", 400},
+                              {"times", 1}});
+                v->emailField()->setText(QString::fromStdString(knownEmail));
+                v->passwordField()->setText("wrong");
+                Future<void> busy = v->signIn();
+                save("login_busy");
+                test::await(std::move(busy));
                 v->emailField()->setText("ann@example.com");
                 v->passwordField()->setText("wrong");
                 test::await(v->signIn());
@@ -472,6 +483,9 @@ private slots:
                 v->confirmationField()->setText("other");
                 test::await(v->signUp());
                 save("signup_error");
+                // Lower than its content: the scroll bar shows.
+                panel.resize(400, 460);
+                save("signup_scroll");
             }
         }
         useLanguage("en");

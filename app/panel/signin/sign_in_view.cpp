@@ -36,19 +36,22 @@ QString linkHtml(const QString& lead, const QString& href, const QString& text) 
         .arg(palette::secondaryText.name(), lead.toHtmlEscaped(), href, palette::link.name(), text.toHtmlEscaped());
 }
 
-// The product's symbol, drawn from its vector image at three times its size so that it
-// stays sharp at every scaling up to 300 %.
-QPixmap logoPixmap() {
-    constexpr int scale = 3;
-    QImage image(logoSize * scale, logoSize * scale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer svg(assetPath(QStringLiteral("symbol.svg")));
-    QPainter painter(&image);
-    svg.render(&painter);
-    painter.end();
-    image.setDevicePixelRatio(scale);
-    return QPixmap::fromImage(image);
-}
+// The product's symbol, drawn from its vector image at the screen's own resolution, so that
+// it stays sharp at every scaling.
+class Logo : public QWidget {
+public:
+    Logo() : m_image(assetPath(QStringLiteral("symbol.svg"))) { setFixedSize(logoSize, logoSize); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_image.render(&painter, QRectF(rect()));
+    }
+
+private:
+    QSvgRenderer m_image;
+};
 
 }  // namespace
 
@@ -96,10 +99,7 @@ SignInView::SignInView(Account& account, WebBrowser& browser, std::function<void
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* logo = new QLabel;
-    logo->setPixmap(logoPixmap());
-    logo->setFixedSize(logoSize, logoSize);
-    layout->addWidget(logo, 0, Qt::AlignHCenter);
+    layout->addWidget(new Logo, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
     m_brand->setFont(palette::font(30, true));
     palette::setColour(*m_brand, QPalette::WindowText, palette::darkBlue);

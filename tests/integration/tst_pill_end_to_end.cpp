@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QtTest>
 #include <csignal>
@@ -404,6 +405,21 @@ private slots:
         QVERIFY(accessible("find", en.correctionSentence("Dupond"), "label"));
         QCOMPARE(correction->state(), QProcess::Running);
         correction->kill();
+    }
+
+    // A damaged configuration and session at start: the settings window still opens on the
+    // sign-in view, with the defaults.
+    void damagedFilesAtStart() {
+        m_pill->writeConfig(R"({"environment": "local", "hotkey": )");
+        QFile session(m_pill->dataFile("session.json"));
+        QVERIFY(session.open(QIODevice::WriteOnly));
+        session.write(QByteArray("\x00\x01{not json", 12));
+        session.close();
+        QProcess* panel = m_pill->launchAgain({"--panel"});
+        QVERIFY(m_desktop.waitForWindow(test::PillProcess::settingsTitle, 15000));
+        const std::string language = languageFor("", QLocale::system().uiLanguages());
+        QVERIFY(accessible("find", lookupAppLocalizations(language).signInHeading(), "label"));
+        QCOMPARE(panel->state(), QProcess::Running);
     }
 
     // A second start opens the settings window and leaves one pill.

@@ -2,6 +2,7 @@
 // what is refused, the language, and what ends the process.
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -183,6 +184,28 @@ private slots:
 
     // Renders the view, with its error and with the language sheet, in every language at 1x
     // and 2x when ORVANE_PANEL_SNAPSHOTS names a folder, to look at them.
+    // Whatever the selection held, the window keeps its size and the field holds all of it.
+    void oddWords_data() {
+        QTest::addColumn<QString>("word");
+        QTest::newRow("empty") << "";
+        QTest::newRow("10,000 characters") << QString("Dupond").repeated(1667);
+        QTest::newRow("several lines") << "line one\nline two\nline three";
+        QTest::newRow("looks like an option") << "--panel";
+    }
+
+    void oddWords() {
+        QFETCH(QString, word);
+        open(word);
+        QApplication::processEvents();
+        QVERIFY(window->minimumSizeHint().width() <= 440);
+        QVERIFY(view->sizeHint().width() <= 440);
+        QCOMPARE(view->spellingField()->text(), QString(word).replace('\n', ' '));
+        for (QLabel* label : view->findChildren<QLabel*>()) {
+            QVERIFY2(label->text().size() < 400, qPrintable(label->text().left(100)));
+            QVERIFY(!label->text().contains('\n'));
+        }
+    }
+
     void snapshots() {
         const QString out = qEnvironmentVariable("ORVANE_PANEL_SNAPSHOTS");
         if (out.isEmpty()) QSKIP("set ORVANE_PANEL_SNAPSHOTS to a folder to render the view");

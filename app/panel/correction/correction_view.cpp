@@ -1,6 +1,7 @@
 #include "panel/correction/correction_view.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,20 @@ std::vector<std::string> configuredLanguages() {
     }
 }
 
+// A selection over several lines, as the single-line field shows it.
+QString oneLine(QString word) {
+    word.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    word.replace(QChar(u'\n'), QChar(u' ')).replace(QChar(u'\r'), QChar(u' '));
+    return word;
+}
+
+// The word as the sentence quotes it: cut to a part of the window's width when longer (the
+// field below holds all of it).
+QString shownWord(const QString& word, const QFontMetrics& metrics) {
+    constexpr int widest = 240;
+    return metrics.elidedText(word, Qt::ElideRight, widest);
+}
+
 }  // namespace
 
 QString CorrectionView::initialLanguage(const std::vector<std::string>& configuredCodes) {
@@ -44,7 +59,10 @@ QString CorrectionView::initialLanguage(const std::vector<std::string>& configur
 }
 
 CorrectionView::CorrectionView(Account& account, QString word, QWidget* parent)
-    : QWidget(parent), m_account(account), m_word(std::move(word)), m_language(initialLanguage(configuredLanguages())) {
+    : QWidget(parent),
+      m_account(account),
+      m_word(oneLine(std::move(word))),
+      m_language(initialLanguage(configuredLanguages())) {
     const AppLocalizations& t = orvane::tr();
     setAutoFillBackground(true);
     palette::setColour(*this, QPalette::Window, palette::windowGrey);
@@ -52,8 +70,9 @@ CorrectionView::CorrectionView(Account& account, QString word, QWidget* parent)
     layout->setContentsMargins(16, 20, 16, 16);
     layout->setSpacing(0);
 
-    auto* sentence = new QLabel(t.correctionSentence(m_word));
+    auto* sentence = new QLabel;
     sentence->setFont(palette::font(15));
+    sentence->setText(t.correctionSentence(shownWord(m_word, sentence->fontMetrics())));
     sentence->setWordWrap(true);
     sentence->setTextFormat(Qt::PlainText);
     sentence->setContentsMargins(4, 0, 4, 10);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "cloud/account.h"
@@ -50,17 +51,26 @@ double residentMbOf(qint64 pid) {
     return 0;
 }
 
-// Counts the paint events of one widget.
+// Counts the paint events of one widget and its descendants, wherever they come from.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    explicit PaintWatch(std::function<QWidget*()> watched) : m_watched(std::move(watched)) {
+        qApp->installEventFilter(this);
+    }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
     int paints = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !object->isWidgetType()) return false;
+        QWidget* root = m_watched();
+        auto* widget = static_cast<QWidget*>(object);
+        if (root && (widget == root || root->isAncestorOf(widget))) ++paints;
         return false;
     }
+
+private:
+    std::function<QWidget*()> m_watched;
 };
 
 struct ProcessFigures {
@@ -113,7 +123,7 @@ void inProcess(test::LocalCloud& cloud, int runs) {
         clock.start();
         Panel panel(account, std::nullopt, browser, {});
         panel.navigator()->setAnimated(false);
-        PaintWatch painted(panel.view());
+        PaintWatch painted([&] { return panel.view(); });
         panel.resize(420, 640);
         panel.show();
         test::waitUntil([&] { return painted.paints > 0; }, 5s);
@@ -125,9 +135,8 @@ void inProcess(test::LocalCloud& cloud, int runs) {
         clock.restart();
         view->mainButton()->click();
         // Shown: the signed-in view has replaced the sign-in view and painted.
-        test::waitUntil([&] { return panel.view() != view && panel.view()->isVisible(); }, 10s);
-        PaintWatch shown(panel.view());
-        test::waitUntil([&] { return shown.paints > 0; }, 5s);
+        PaintWatch shown([&] { return panel.view() != view ? panel.view() : nullptr; });
+        test::waitUntil([&] { return shown.paints > 0; }, 10s);
         clickToShown.push_back(double(clock.nsecsElapsed()) / 1e6);
         account.signOut();
 

@@ -580,6 +580,8 @@ private slots:
                {"notification_emails",
                 {"ann.dupont-janssens.with.a.long.address@cabinet-demo.example.com", "bob@example.com"}},
                {"dictation_languages", {"fr", "nl"}}});
+        // The settings window opens 440 wide.
+        navigator->resize(440, 700);
         for (const char* language : {"en", "de", "fr", "nl"}) {
             useLanguage(language);
             for (double ratio : {1.0, 2.0}) {
@@ -594,9 +596,9 @@ private slots:
                 const auto saveForm = [&](KleosPage& page, const QString& name) {
                     QApplication::processEvents();
                     const int height = page.findChild<QScrollArea*>()->widget()->sizeHint().height() + 60;
-                    navigator->resize(480, height);
+                    navigator->resize(440, height);
                     save(*navigator, name);
-                    navigator->resize(480, 700);
+                    navigator->resize(440, 700);
                 };
                 cloud->fault({{"path", cloud->functionPath("getKleosCredentials")}, {"delayMs", 300}, {"times", 1}});
                 auto* page = new KleosPage(*backend);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/icons.h"
 #include "ui/palette.h"
@@ -29,7 +30,9 @@ void ChoiceControl::setText(const QString& text) {
 }
 
 QSize ChoiceControl::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(m_text) + gap + arrows, std::max(fontMetrics().height(), arrows)};
+    // Whole pixels above the text's exact width, so that a text that fits is never cut.
+    const int text = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_text))) + 1;
+    return {text + gap + arrows, std::max(fontMetrics().height(), arrows)};
 }
 
 QSize ChoiceControl::minimumSizeHint() const { return {gap + arrows + 24, sizeHint().height()}; }

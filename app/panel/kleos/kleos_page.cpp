@@ -98,6 +98,7 @@ KleosPage::KleosPage(Backend& backend, QWidget* parent)
         edit->hide();
     }
 
+    m_spinner->setFixedSize(24, 24);  // drawn to its size: the page's one sign of life while loading
     auto* loading = new QWidget;
     auto* loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addWidget(m_spinner, 0, Qt::AlignCenter);

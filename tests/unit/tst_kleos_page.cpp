@@ -379,6 +379,9 @@ private slots:
                                                       << "demo-password" << rejectedApi << true;
         QTest::newRow("account refused: 400") << ""
                                               << "wrong" << rejectedAccount << true;
+        QTest::newRow("implausible address: 400") << "bad address"
+                                                  << "demo-password"
+                                                  << "Invalid email address: not an address." << true;
         QTest::newRow("Kleos unreachable: 503") << "kleos down"
                                                 << "demo-password" << unreachable << true;
         QTest::newRow("backend's words with markup: 400") << "markup"
@@ -405,6 +408,7 @@ private slots:
         type(*page, "demo-client", setup == "bad secret" ? "not-it" : "demo-secret",
              setup == "api" ? "" : "Cabinet Demo", setup == "api" ? "" : "demo", password);
         const std::string save = cloud->functionPath("saveKleosCredentials");
+        if (setup == "bad address") answer(*page, "not an address", "ok");
         if (setup == "kleos down") cloud->control("PUT", "/__control/kleos", {{"reachable", false}});
         if (setup == "markup")
             cloud->fault(
@@ -437,6 +441,8 @@ private slots:
             QCOMPARE(page->passwordField()->text(), password);
             QCOMPARE(page->clientSecretField()->text(), QString(setup == "bad secret" ? "not-it" : "demo-secret"));
             QCOMPARE(page->lawFirmField()->text(), QString("Cabinet Demo"));
+            QCOMPARE(page->form().addresses,
+                     QStringList(setup == "bad address" ? QStringList{"not an address"} : QStringList()));
         } else {
             for (QLineEdit* secret : {page->clientSecretField(), page->passwordField()}) {
                 QVERIFY(secret->text().isEmpty());

@@ -202,9 +202,9 @@ private slots:
     }
     void loadFailure() {
         QFETCH(QString, fault);
-        Json spec = Json::parse(fault.toStdString());
-        spec["path"] = cloud->functionPath("getKleosCredentials");
-        cloud->fault(spec);
+        Json injected = Json::parse(fault.toStdString());
+        injected["path"] = cloud->functionPath("getKleosCredentials");
+        cloud->fault(injected);
         KleosPage* page = open();
         QCOMPARE(page->state(), KleosPage::State::unavailable);
         QVERIFY(page->unavailableLabel()->isVisible());

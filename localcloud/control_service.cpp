@@ -32,6 +32,7 @@ void installControlService(StandIn& s) {
         s.control.clearFaults();
         s.control.clearScript();
         s.control.clearRecords();
+        s.kleos = defaultKleosDirectory();
         ok(r);
     });
 
@@ -112,6 +113,17 @@ void installControlService(StandIn& s) {
             r->send(HttpServerResponse::text(200, *bytes, "application/octet-stream"));
         else
             r->send(HttpServerResponse::googleError(404, "no such object", "NOT_FOUND"));
+    });
+
+    // The Kleos side (see defaultKleosDirectory): replaced whole; reset to the default by
+    // DELETE.
+    router.add("PUT", "/__control/kleos", [&s, ok](HttpServerRequest& q, auto r) {
+        s.kleos = bodyJson(q);
+        ok(r);
+    });
+    router.add("DELETE", "/__control/kleos", [&s, ok](HttpServerRequest&, auto r) {
+        s.kleos = defaultKleosDirectory();
+        ok(r);
     });
 
     // {status, body}: how version.json is answered from now on.

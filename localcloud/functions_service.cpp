@@ -197,7 +197,136 @@ std::optional<std::pair<std::string, std::string>> earlierRecording(const Call& 
     return std::nullopt;
 }
 
+// --- Kleos settings. The backend keeps them per user, checks them with Kleos on every save
+// and never hands the client secret or the password back.
+
+std::string kleosDocument(const Call& c) { return c.documents() + "/kleos/" + c.uid; }
+
+Json storedKleos(const Call& c) {
+    Json stored = Json::object();
+    if (auto* doc = c.s.state.document(kleosDocument(c))) {
+        const Json& fields = (*doc)["fields"];
+        auto settings = fields.find("settings");
+        if (settings != fields.end() && settings->contains("stringValue"))
+            stored = Json::parse((*settings)["stringValue"].get<std::string>(), nullptr, false);
+    }
+    return stored.is_object() ? stored : Json::object();
+}
+
+void kleosSettings(const Call& c) {
+    if (auto scripted = c.s.control.take("getKleosCredentials.result")) return c.ok(Json{{"result", *scripted}});
+    const Json stored = storedKleos(c);
+    if (stored.empty()) return c.ok(Json{{"result", {{"configured", false}, {"enabled", false}}}});
+    Json result = Json::object();
+    for (const char* k :
+         {"kleos_client_id", "lawfirm_name", "username", "country_code", "office_members", "office_member_id",
+          "command_language", "dictation_languages", "notification_emails", "enabled"})
+        if (stored.contains(k)) result[k] = stored[k];
+    result["has_client_secret"] = !stored.value("kleos_client_secret", "").empty();
+    result["has_password"] = !stored.value("password", "").empty();
+    result["configured"] = true;
+    if (!result.contains("enabled")) result["enabled"] = false;
+    c.ok(Json{{"result", result}});
+}
+
+// The type each member of the saved settings must have; a member left out keeps its value.
+std::optional<std::string> mistypedKleosMember(const Json& data) {
+    auto stringList = [](const Json& v) {
+        if (!v.is_array()) return false;
+        for (const auto& e : v)
+            if (!e.is_string()) return false;
+        return true;
+    };
+    for (auto& [k, v] : data.items()) {
+        bool fits = true;
+        if (k == "kleos_client_id" || k == "kleos_client_secret" || k == "username" || k == "password" ||
+            k == "lawfirm_name" || k == "country_code")
+            fits = v.is_string();
+        else if (k == "notification_emails" || k == "dictation_languages")
+            fits = stringList(v);
+        else if (k == "office_member_id")
+            fits = v.is_null() || v.is_number_integer();
+        else if (k == "command_language")
+            fits = v.is_null() || v.is_string();
+        else if (k == "enabled")
+            fits = v.is_boolean();
+        if (!fits) return k;
+    }
+    return std::nullopt;
+}
+
+bool plausibleAddress(const std::string& address) {
+    static const QRegularExpression form("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$");
+    return form.match(QString::fromStdString(address)).hasMatch();
+}
+
+void saveKleosSettings(const Call& c, const Json& data) {
+    if (auto key = mistypedKleosMember(data)) return c.fail(400, "Invalid value for " + *key + ".", "INVALID_ARGUMENT");
+    Json stored = storedKleos(c);
+    Json next = stored;
+    for (auto& [k, v] : data.items()) {
+        // An empty secret keeps the one stored.
+        if ((k == "kleos_client_secret" || k == "password") && v.get<std::string>().empty()) continue;
+        next[k] = v;
+    }
+    const std::string clientId = next.value("kleos_client_id", "");
+    const std::string secret = next.value("kleos_client_secret", "");
+    if (clientId.empty()) return c.fail(400, "The Kleos client ID is required.", "INVALID_ARGUMENT");
+    if (secret.empty()) return c.fail(400, "The Kleos client secret is required.", "INVALID_ARGUMENT");
+    for (const auto& address : next.value("notification_emails", Json::array())) {
+        const std::string text = address.is_string() ? address.get<std::string>() : address.dump();
+        if (!plausibleAddress(text)) return c.fail(400, "Invalid email address: " + text + ".", "INVALID_ARGUMENT");
+    }
+
+    // The check with Kleos: the firm's API credentials, then the user's own account when one
+    // is given.
+    const Json& kleos = c.s.kleos;
+    if (!kleos.value("reachable", true))
+        return c.fail(503, "Kleos cannot be reached at the moment. Try again in a few minutes.", "UNAVAILABLE");
+    const Json firms = kleos.value("firms", Json::array());
+    const Json* firm = nullptr;
+    for (const auto& f : firms)
+        if (f.value("client_id", "") == clientId && f.value("client_secret", "") == secret) firm = &f;
+    if (!firm)
+        return c.fail(400, "Kleos refused the API credentials. Check the client ID and the client secret.",
+                      "INVALID_ARGUMENT");
+    const std::string lawFirm = next.value("lawfirm_name", "");
+    const std::string username = next.value("username", "");
+    const std::string password = next.value("password", "");
+    const bool typedPassword = !data.value("password", "").empty();
+    if (!username.empty() || !lawFirm.empty() || typedPassword) {
+        if (username.empty() || lawFirm.empty() || password.empty())
+            return c.fail(400, "To record time entries, fill in the law firm, the user name and the password.",
+                          "INVALID_ARGUMENT");
+        bool known = false;
+        for (const auto& u : firm->value("users", Json::array()))
+            known = known || (u.value("lawfirm", "") == lawFirm && u.value("username", "") == username &&
+                              u.value("password", "") == password);
+        if (!known)
+            return c.fail(400,
+                          "Kleos refused the sign-in to your account. Check the law firm, the user name and the "
+                          "password.",
+                          "INVALID_ARGUMENT");
+    }
+    next["office_members"] = firm->value("members", Json::array());
+    c.s.state.putDocument(kleosDocument(c), Json{{"settings", {{"stringValue", next.dump()}}}});
+    c.ok(Json{{"result", {{"success", true}}}});
+}
+
 }  // namespace
+
+Json defaultKleosDirectory() {
+    return Json{
+        {"reachable", true},
+        {"firms",
+         Json::array({Json{
+             {"client_id", "demo-client"},
+             {"client_secret", "demo-secret"},
+             {"users",
+              Json::array({Json{{"lawfirm", "Cabinet Demo"}, {"username", "demo"}, {"password", "demo-password"}}})},
+             {"members", Json::array({Json{{"id", 101}, {"display", "Maître Dupont"}},
+                                      Json{{"id", 102}, {"display", "Maître Janssens"}}})}}})}};
+}
 
 void installFunctionsService(StandIn& s) {
     s.router.add("*", "/([^/]+)/europe-west1/([A-Za-z]+)", [&s](HttpServerRequest& q, Respond r) {
@@ -303,43 +432,8 @@ void installFunctionsService(StandIn& s) {
             s.state.putDocument(c.userDoc(), fields);
             return c.ok(Json{{"result", {{"dictionary", terms.join(", ").toStdString()}}}});
         }
-        const auto kleosDoc = c.documents() + "/kleos/" + c.uid;
-        if (name == "getKleosCredentials") {
-            Json result = {{"configured", false}, {"enabled", false}};
-            if (auto* doc = s.state.document(kleosDoc)) {
-                Json stored =
-                    (*doc)["fields"]["settings"]["stringValue"].is_string()
-                        ? Json::parse((*doc)["fields"]["settings"]["stringValue"].get<std::string>(), nullptr, false)
-                        : Json::object();
-                result = Json::object();
-                for (const char* k : {"kleos_client_id", "lawfirm_name", "username", "country_code", "office_member_id",
-                                      "command_language", "dictation_languages", "notification_emails", "enabled"})
-                    if (stored.contains(k)) result[k] = stored[k];
-                result["has_client_secret"] = !stored.value("kleos_client_secret", "").empty();
-                result["has_password"] = !stored.value("password", "").empty();
-                result["office_members"] = Json::array({Json{{"id", "1"}, {"display", "Maître Dupont"}},
-                                                        Json{{"id", "2"}, {"display", "Maître Janssens"}}});
-                result["configured"] = true;
-                if (!result.contains("enabled")) result["enabled"] = false;
-            }
-            return c.ok(Json{{"result", result}});
-        }
-        if (name == "saveKleosCredentials") {
-            if (data.value("enabled", false) && data.value("username", "").empty())
-                return c.fail(400, "Username is required to enable Kleos.", "INVALID_ARGUMENT");
-            Json stored = Json::object();
-            if (auto* doc = s.state.document(kleosDoc))
-                stored = Json::parse((*doc)["fields"]["settings"].value("stringValue", "{}"), nullptr, false);
-            if (!stored.is_object()) stored = Json::object();
-            for (auto& [k, v] : data.items()) {
-                // An empty secret keeps the one stored.
-                if ((k == "kleos_client_secret" || k == "password") && v.is_string() && v.get<std::string>().empty())
-                    continue;
-                stored[k] = v;
-            }
-            s.state.putDocument(kleosDoc, Json{{"settings", {{"stringValue", stored.dump()}}}});
-            return c.ok(Json{{"result", {{"success", true}}}});
-        }
+        if (name == "getKleosCredentials") return kleosSettings(c);
+        if (name == "saveKleosCredentials") return saveKleosSettings(c, data);
         c.fail(404, "Function " + name + " does not exist.", "NOT_FOUND");
     });
 }

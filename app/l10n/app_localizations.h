@@ -142,6 +142,43 @@ public:
 
     // --- Kleos page ---
     virtual QString kleosTitle() const = 0;
+    virtual QString kleosUnavailable() const = 0;
+    virtual QString kleosApiHeader() const = 0;
+    virtual QString kleosClientId() const = 0;
+    virtual QString kleosClientSecret() const = 0;
+    virtual QString kleosUnchanged() const = 0;
+    virtual QString kleosApiFooter() const = 0;
+    virtual QString kleosAccountHeader() const = 0;
+    virtual QString kleosCountry() const = 0;
+    virtual QString kleosLawFirm() const = 0;
+    virtual QString kleosUserName() const = 0;
+    virtual QString kleosPassword() const = 0;
+    virtual QString kleosAccountFooter() const = 0;
+    virtual QString kleosYouHeader() const = 0;
+    virtual QString kleosMember() const = 0;
+    virtual QString kleosNotChosen() const = 0;
+    virtual QString kleosAvailableAfterSaving() const = 0;
+    virtual QString kleosYouFooter() const = 0;
+    virtual QString kleosCommandHeader() const = 0;
+    virtual QString kleosLanguage() const = 0;
+    virtual QString kleosAppLanguage() const = 0;
+    virtual QString kleosCommandFooter() const = 0;
+    virtual QString kleosDictationHeader() const = 0;
+    virtual QString kleosDictationFooter() const = 0;
+    virtual QString kleosEmailsHeader() const = 0;
+    virtual QString kleosRemove() const = 0;
+    virtual QString kleosAdd() const = 0;
+    virtual QString kleosEmailsFooter() const = 0;
+    virtual QString kleosActivationHeader() const = 0;
+    virtual QString kleosVoiceCommands() const = 0;
+    virtual QString kleosActivationFooter() const = 0;
+    virtual QString kleosCheckAndSave() const = 0;
+    virtual QString kleosChecking() const = 0;
+    virtual QString kleosSavedComplete() const = 0;
+    virtual QString kleosSavedApiOnly() const = 0;
+    virtual QString kleosSaveFailed() const = 0;
+    virtual QString kleosNewAddressTitle() const = 0;
+    virtual QString kleosOk() const = 0;
 
     // --- Recordings ---
 

@@ -143,6 +143,65 @@ public:
 
     // --- Kleos page ---
     QString kleosTitle() const override { return u"Kleos-Zugangsdaten"_s; }
+    QString kleosUnavailable() const override {
+        return u"Die Kleos-Zugangsdaten sind nicht verfügbar. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString kleosApiHeader() const override { return u"Kleos-API"_s; }
+    QString kleosClientId() const override { return u"Client-ID"_s; }
+    QString kleosClientSecret() const override { return u"Client-Secret"_s; }
+    QString kleosUnchanged() const override { return u"Unverändert"_s; }
+    QString kleosApiFooter() const override {
+        return u"Erforderlich. Von Wolters Kluwer ausgestellt. Nötig, um ein Dokument abzulegen und die Akte eines Zeiteintrags zu finden."_s;
+    }
+    QString kleosAccountHeader() const override { return u"Kleos-Konto (Zeiteinträge)"_s; }
+    QString kleosCountry() const override { return u"Land"_s; }
+    QString kleosLawFirm() const override { return u"Kanzlei"_s; }
+    QString kleosUserName() const override { return u"Benutzername"_s; }
+    QString kleosPassword() const override { return u"Passwort"_s; }
+    QString kleosAccountFooter() const override {
+        return u"Nur für Zeiteinträge nötig: Orvane meldet sich in Ihrem Namen bei Kleos an. Leer lassen, wenn Sie nur Dokumente ablegen."_s;
+    }
+    QString kleosYouHeader() const override { return u"Sie in Kleos"_s; }
+    QString kleosMember() const override { return u"Mitglied"_s; }
+    QString kleosNotChosen() const override { return u"Nicht gewählt"_s; }
+    QString kleosAvailableAfterSaving() const override { return u"Nach dem Speichern verfügbar"_s; }
+    QString kleosYouFooter() const override {
+        return u"Der API-Schlüssel gilt für die ganze Kanzlei: Geben Sie an, wer Sie in Kleos sind. Ihre Zeiteinträge werden unter Ihrem Namen erfasst und Ihre Briefe damit unterzeichnet, sofern Sie keine andere verantwortliche Person diktieren."_s;
+    }
+    QString kleosCommandHeader() const override { return u"Befehlssprache"_s; }
+    QString kleosLanguage() const override { return u"Sprache"_s; }
+    QString kleosAppLanguage() const override { return u"Sprache der App"_s; }
+    QString kleosCommandFooter() const override {
+        return u"Diktate von höchstens 45 Sekunden werden in dieser Sprache transkribiert, in ein bis zwei Sekunden."_s;
+    }
+    QString kleosDictationHeader() const override { return u"Diktiersprachen"_s; }
+    QString kleosDictationFooter() const override {
+        return u"Ab 45 Sekunden wird die Sprache unter den angehakten erkannt. Ein Diktat in einer nicht angehakten Sprache würde schlecht transkribiert. Keine angehakt: Jede Sprache wird erkannt."_s;
+    }
+    QString kleosEmailsHeader() const override { return u"Bestätigungs-E-Mails"_s; }
+    QString kleosRemove() const override { return u"Entfernen"_s; }
+    QString kleosAdd() const override { return u"Hinzufügen"_s; }
+    QString kleosEmailsFooter() const override {
+        return u"Jeder Kleos-Sprachbefehl sendet eine Bestätigung, oder eine Erklärung, wenn er scheitert, an diese Adressen."_s;
+    }
+    QString kleosActivationHeader() const override { return u"Aktivierung"_s; }
+    QString kleosVoiceCommands() const override { return u"Kleos-Sprachbefehle"_s; }
+    QString kleosActivationFooter() const override {
+        return u"Wenn aus, werden Diktate, die mit „Kleos“ beginnen, wie gewohnt geschrieben, und nichts wird an Kleos gesendet."_s;
+    }
+    QString kleosCheckAndSave() const override { return u"Prüfen und speichern"_s; }
+    QString kleosChecking() const override { return u"Prüfung bei Kleos…"_s; }
+    QString kleosSavedComplete() const override {
+        return u"Zugangsdaten geprüft. Zeiteinträge und Dokumente sind bereit."_s;
+    }
+    QString kleosSavedApiOnly() const override {
+        return u"API-Zugangsdaten geprüft. Dokumente sind bereit; fügen Sie Ihr Kleos-Konto hinzu, um Zeiteinträge zu erfassen."_s;
+    }
+    QString kleosSaveFailed() const override {
+        return u"Speichern nicht möglich. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString kleosNewAddressTitle() const override { return u"Geben Sie die neue E-Mail-Adresse ein"_s; }
+    QString kleosOk() const override { return u"OK"_s; }
 
     // --- Recordings ---
 };

@@ -141,6 +141,63 @@ public:
 
     // --- Kleos page ---
     QString kleosTitle() const override { return u"Kleos credentials"_s; }
+    QString kleosUnavailable() const override {
+        return u"The Kleos credentials are unavailable. Check your Internet connection."_s;
+    }
+    QString kleosApiHeader() const override { return u"Kleos API"_s; }
+    QString kleosClientId() const override { return u"Client ID"_s; }
+    QString kleosClientSecret() const override { return u"Client secret"_s; }
+    QString kleosUnchanged() const override { return u"Unchanged"_s; }
+    QString kleosApiFooter() const override {
+        return u"Required. Issued by Wolters Kluwer. Needed to file a document and to find the case of a time entry."_s;
+    }
+    QString kleosAccountHeader() const override { return u"Kleos account (time entries)"_s; }
+    QString kleosCountry() const override { return u"Country"_s; }
+    QString kleosLawFirm() const override { return u"Law firm"_s; }
+    QString kleosUserName() const override { return u"User name"_s; }
+    QString kleosPassword() const override { return u"Password"_s; }
+    QString kleosAccountFooter() const override {
+        return u"Only needed to record time entries: Orvane signs in to Kleos on your behalf. Leave empty if you only file documents."_s;
+    }
+    QString kleosYouHeader() const override { return u"You in Kleos"_s; }
+    QString kleosMember() const override { return u"Member"_s; }
+    QString kleosNotChosen() const override { return u"Not chosen"_s; }
+    QString kleosAvailableAfterSaving() const override { return u"Available after saving"_s; }
+    QString kleosYouFooter() const override {
+        return u"The API key is shared by the whole firm: say who you are in Kleos. Your time entries are recorded under your name and your letters signed with it, unless you dictate another responsible person."_s;
+    }
+    QString kleosCommandHeader() const override { return u"Command language"_s; }
+    QString kleosLanguage() const override { return u"Language"_s; }
+    QString kleosAppLanguage() const override { return u"App language"_s; }
+    QString kleosCommandFooter() const override {
+        return u"Dictations of 45 seconds or less are transcribed in this language, in one to two seconds."_s;
+    }
+    QString kleosDictationHeader() const override { return u"Dictation languages"_s; }
+    QString kleosDictationFooter() const override {
+        return u"Beyond 45 seconds, the language is recognised among those ticked. A dictation in a language that is not ticked would be transcribed poorly. None ticked: every language is recognised."_s;
+    }
+    QString kleosEmailsHeader() const override { return u"Confirmation emails"_s; }
+    QString kleosRemove() const override { return u"Remove"_s; }
+    QString kleosAdd() const override { return u"Add"_s; }
+    QString kleosEmailsFooter() const override {
+        return u"Every Kleos voice command sends a confirmation, or an explanation when it fails, to these addresses."_s;
+    }
+    QString kleosActivationHeader() const override { return u"Activation"_s; }
+    QString kleosVoiceCommands() const override { return u"Kleos voice commands"_s; }
+    QString kleosActivationFooter() const override {
+        return u"When off, dictations starting with “Kleos” are written as usual and nothing is sent to Kleos."_s;
+    }
+    QString kleosCheckAndSave() const override { return u"Check and save"_s; }
+    QString kleosChecking() const override { return u"Checking with Kleos…"_s; }
+    QString kleosSavedComplete() const override {
+        return u"Credentials checked. Time entries and documents are ready."_s;
+    }
+    QString kleosSavedApiOnly() const override {
+        return u"API credentials checked. Documents are ready; add your Kleos account to record time entries."_s;
+    }
+    QString kleosSaveFailed() const override { return u"Could not save. Check your Internet connection."_s; }
+    QString kleosNewAddressTitle() const override { return u"Type the new email address"_s; }
+    QString kleosOk() const override { return u"OK"_s; }
 
     // --- Recordings ---
 };

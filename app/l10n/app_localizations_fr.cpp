@@ -143,6 +143,65 @@ public:
 
     // --- Kleos page ---
     QString kleosTitle() const override { return u"Identifiants Kleos"_s; }
+    QString kleosUnavailable() const override {
+        return u"Les identifiants Kleos sont indisponibles. Vérifiez votre connexion Internet."_s;
+    }
+    QString kleosApiHeader() const override { return u"API Kleos"_s; }
+    QString kleosClientId() const override { return u"ID client"_s; }
+    QString kleosClientSecret() const override { return u"Secret client"_s; }
+    QString kleosUnchanged() const override { return u"Inchangé"_s; }
+    QString kleosApiFooter() const override {
+        return u"Obligatoire. Délivré par Wolters Kluwer. Nécessaire pour classer un document et trouver le dossier d'une prestation."_s;
+    }
+    QString kleosAccountHeader() const override { return u"Compte Kleos (prestations)"_s; }
+    QString kleosCountry() const override { return u"Pays"_s; }
+    QString kleosLawFirm() const override { return u"Cabinet"_s; }
+    QString kleosUserName() const override { return u"Utilisateur"_s; }
+    QString kleosPassword() const override { return u"Mot de passe"_s; }
+    QString kleosAccountFooter() const override {
+        return u"Seulement pour enregistrer des prestations : Orvane se connecte à Kleos en votre nom. Laissez vide si vous classez seulement des documents."_s;
+    }
+    QString kleosYouHeader() const override { return u"Vous dans Kleos"_s; }
+    QString kleosMember() const override { return u"Membre"_s; }
+    QString kleosNotChosen() const override { return u"Non choisi"_s; }
+    QString kleosAvailableAfterSaving() const override { return u"Disponible après l'enregistrement"_s; }
+    QString kleosYouFooter() const override {
+        return u"La clé API est commune à tout le cabinet : indiquez qui vous êtes dans Kleos. Vos prestations sont enregistrées à votre nom et vos lettres signées de celui-ci, sauf si vous dictez un autre responsable."_s;
+    }
+    QString kleosCommandHeader() const override { return u"Langue des commandes"_s; }
+    QString kleosLanguage() const override { return u"Langue"_s; }
+    QString kleosAppLanguage() const override { return u"Langue de l'app"_s; }
+    QString kleosCommandFooter() const override {
+        return u"Les dictées de 45 secondes ou moins sont transcrites dans cette langue, en une à deux secondes."_s;
+    }
+    QString kleosDictationHeader() const override { return u"Langues de dictée"_s; }
+    QString kleosDictationFooter() const override {
+        return u"Au-delà de 45 secondes, la langue est reconnue parmi celles cochées. Une dictée dans une langue non cochée serait mal transcrite. Aucune cochée : toutes les langues sont reconnues."_s;
+    }
+    QString kleosEmailsHeader() const override { return u"E-mails de confirmation"_s; }
+    QString kleosRemove() const override { return u"Supprimer"_s; }
+    QString kleosAdd() const override { return u"Ajouter"_s; }
+    QString kleosEmailsFooter() const override {
+        return u"Chaque commande vocale Kleos envoie une confirmation, ou une explication en cas d'échec, à ces adresses."_s;
+    }
+    QString kleosActivationHeader() const override { return u"Activation"_s; }
+    QString kleosVoiceCommands() const override { return u"Commandes vocales Kleos"_s; }
+    QString kleosActivationFooter() const override {
+        return u"Désactivées, les dictées commençant par « Kleos » sont écrites comme d'habitude et rien n'est envoyé à Kleos."_s;
+    }
+    QString kleosCheckAndSave() const override { return u"Vérifier et enregistrer"_s; }
+    QString kleosChecking() const override { return u"Vérification auprès de Kleos…"_s; }
+    QString kleosSavedComplete() const override {
+        return u"Identifiants vérifiés. Prestations et documents sont prêts."_s;
+    }
+    QString kleosSavedApiOnly() const override {
+        return u"Identifiants API vérifiés. Les documents sont prêts ; ajoutez votre compte Kleos pour enregistrer des prestations."_s;
+    }
+    QString kleosSaveFailed() const override {
+        return u"Enregistrement impossible. Vérifiez votre connexion Internet."_s;
+    }
+    QString kleosNewAddressTitle() const override { return u"Saisissez la nouvelle adresse e-mail"_s; }
+    QString kleosOk() const override { return u"OK"_s; }
 
     // --- Recordings ---
 };

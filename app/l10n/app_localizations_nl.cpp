@@ -141,6 +141,63 @@ public:
 
     // --- Kleos page ---
     QString kleosTitle() const override { return u"Kleos-gegevens"_s; }
+    QString kleosUnavailable() const override {
+        return u"De Kleos-gegevens zijn niet beschikbaar. Controleer uw internetverbinding."_s;
+    }
+    QString kleosApiHeader() const override { return u"Kleos-API"_s; }
+    QString kleosClientId() const override { return u"Client-ID"_s; }
+    QString kleosClientSecret() const override { return u"Clientgeheim"_s; }
+    QString kleosUnchanged() const override { return u"Ongewijzigd"_s; }
+    QString kleosApiFooter() const override {
+        return u"Verplicht. Uitgereikt door Wolters Kluwer. Nodig om een document te klasseren en het dossier van een prestatie te vinden."_s;
+    }
+    QString kleosAccountHeader() const override { return u"Kleos-account (prestaties)"_s; }
+    QString kleosCountry() const override { return u"Land"_s; }
+    QString kleosLawFirm() const override { return u"Kantoor"_s; }
+    QString kleosUserName() const override { return u"Gebruiker"_s; }
+    QString kleosPassword() const override { return u"Wachtwoord"_s; }
+    QString kleosAccountFooter() const override {
+        return u"Alleen nodig om prestaties te registreren: Orvane meldt zich namens u aan bij Kleos. Laat leeg als u alleen documenten klasseert."_s;
+    }
+    QString kleosYouHeader() const override { return u"U in Kleos"_s; }
+    QString kleosMember() const override { return u"Lid"_s; }
+    QString kleosNotChosen() const override { return u"Niet gekozen"_s; }
+    QString kleosAvailableAfterSaving() const override { return u"Beschikbaar na opslaan"_s; }
+    QString kleosYouFooter() const override {
+        return u"De API-sleutel geldt voor het hele kantoor: zeg wie u bent in Kleos. Uw prestaties worden op uw naam geregistreerd en uw brieven ermee ondertekend, tenzij u een andere verantwoordelijke dicteert."_s;
+    }
+    QString kleosCommandHeader() const override { return u"Taal van de opdrachten"_s; }
+    QString kleosLanguage() const override { return u"Taal"_s; }
+    QString kleosAppLanguage() const override { return u"Taal van de app"_s; }
+    QString kleosCommandFooter() const override {
+        return u"Dictaten van 45 seconden of minder worden in deze taal getranscribeerd, in een à twee seconden."_s;
+    }
+    QString kleosDictationHeader() const override { return u"Dicteertalen"_s; }
+    QString kleosDictationFooter() const override {
+        return u"Boven 45 seconden wordt de taal herkend tussen de aangevinkte. Een dictaat in een taal die niet is aangevinkt, zou slecht worden getranscribeerd. Geen aangevinkt: elke taal wordt herkend."_s;
+    }
+    QString kleosEmailsHeader() const override { return u"Bevestigingsmails"_s; }
+    QString kleosRemove() const override { return u"Verwijderen"_s; }
+    QString kleosAdd() const override { return u"Toevoegen"_s; }
+    QString kleosEmailsFooter() const override {
+        return u"Elke Kleos-spraakopdracht stuurt een bevestiging, of een uitleg als ze mislukt, naar deze adressen."_s;
+    }
+    QString kleosActivationHeader() const override { return u"Activering"_s; }
+    QString kleosVoiceCommands() const override { return u"Kleos-spraakopdrachten"_s; }
+    QString kleosActivationFooter() const override {
+        return u"Uitgeschakeld worden dictaten die met „Kleos” beginnen gewoon geschreven en wordt niets naar Kleos gestuurd."_s;
+    }
+    QString kleosCheckAndSave() const override { return u"Controleren en opslaan"_s; }
+    QString kleosChecking() const override { return u"Controle bij Kleos…"_s; }
+    QString kleosSavedComplete() const override {
+        return u"Gegevens gecontroleerd. Prestaties en documenten zijn klaar."_s;
+    }
+    QString kleosSavedApiOnly() const override {
+        return u"API-gegevens gecontroleerd. Documenten zijn klaar; voeg uw Kleos-account toe om prestaties te registreren."_s;
+    }
+    QString kleosSaveFailed() const override { return u"Opslaan mislukt. Controleer uw internetverbinding."_s; }
+    QString kleosNewAddressTitle() const override { return u"Typ het nieuwe e-mailadres"_s; }
+    QString kleosOk() const override { return u"OK"_s; }
 
     // --- Recordings ---
 };

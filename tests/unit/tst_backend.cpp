@@ -320,11 +320,12 @@ private slots:
 
         QVERIFY(!test::await(backend->kleosEnabled()));
         auto e = test::thrown<BackendException>([&] { test::await(backend->saveKleosSettings({{"enabled", true}})); });
-        QCOMPARE(e.message(), std::string("Username is required to enable Kleos."));
-        test::await(backend->saveKleosSettings({{"username", "me"}, {"password", "pw"}, {"enabled", true}}));
+        QCOMPARE(e.message(), std::string("The Kleos client ID is required."));
+        test::await(backend->saveKleosSettings(
+            {{"kleos_client_id", "demo-client"}, {"kleos_client_secret", "demo-secret"}, {"enabled", true}}));
         auto settings = test::await(backend->kleosSettings());
-        QVERIFY(settings["has_password"] == true);
-        QVERIFY(!settings.contains("password"));
+        QVERIFY(settings["has_client_secret"] == true);
+        QVERIFY(!settings.contains("kleos_client_secret"));
         QVERIFY(test::await(backend->kleosEnabled()));
     }
 

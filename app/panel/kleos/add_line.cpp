@@ -1,0 +1,43 @@
+#include "panel/kleos/add_line.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include "panel/kleos/symbol_button.h"
+#include "panel/shell/form_row.h"
+#include "ui/palette.h"
+
+namespace orvane {
+
+AddLine::AddLine(const QString& label, QWidget* parent) : QAbstractButton(parent), m_label(new QLabel(label)) {
+    setText(label);
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setMinimumHeight(FormRow::minimumHeight);
+    auto* symbol = new SymbolButton(SymbolButton::Symbol::add, label);
+    symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
+    symbol->setFocusPolicy(Qt::NoFocus);
+    m_label->setFont(palette::font(16));
+    palette::setColour(*m_label, QPalette::WindowText, palette::link);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 0, 14, 0);
+    layout->setSpacing(10);
+    layout->addWidget(symbol, 0, Qt::AlignVCenter);
+    layout->addWidget(m_label, 1);
+}
+
+QSize AddLine::sizeHint() const { return {200, FormRow::minimumHeight}; }
+
+void AddLine::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (isDown()) p.fillRect(rect(), palette::windowGrey);
+    if (hasFocus()) {
+        p.setPen(QPen(palette::link, 1));
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
+}  // namespace orvane

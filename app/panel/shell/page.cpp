@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/icons.h"
 #include "ui/palette.h"
@@ -42,12 +43,36 @@ protected:
     }
 };
 
+// The page's title, bold, centred on the bar when there is room beside the back button and
+// the actions; otherwise moved over as far as needed, and cut with an ellipsis only when it
+// does not fit between them at all.
+class PageTitle : public QLabel {
+public:
+    explicit PageTitle(const QString& title) : QLabel(title) {
+        setFont(palette::font(17, true));
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const QString shown = p.fontMetrics().elidedText(text(), Qt::ElideRight, width());
+        const int textWidth = p.fontMetrics().horizontalAdvance(shown);
+        const int barCentre = parentWidget()->width() / 2 - x();
+        const int left = std::clamp(barCentre - textWidth / 2, 0, std::max(0, width() - textWidth));
+        p.drawText(QRect(left, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+};
+
 }  // namespace
 
 Page::Page(const QString& title, const QString& backLabel, QWidget* parent)
     : QWidget(parent),
       m_back(new BackButton(backLabel, this)),
-      m_title(new QLabel(title)),
+      m_title(new PageTitle(title)),
       m_actionArea(new QWidget),
       m_actions(new QHBoxLayout),
       m_body(new QVBoxLayout) {
@@ -58,13 +83,10 @@ Page::Page(const QString& title, const QString& backLabel, QWidget* parent)
     bar->setFixedHeight(48);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(6, 0, 10, 0);
-    m_title->setFont(palette::font(17, true));
-    m_title->setAlignment(Qt::AlignCenter);
     barLayout->addWidget(m_back);
     barLayout->addWidget(m_title, 1);
     // The actions get at least the back button's width, so that the title stays centred.
     m_actionArea->setLayout(m_actions);
-    m_actionArea->setMinimumWidth(m_back->width());
     m_actions->setContentsMargins(0, 0, 0, 0);
     m_actions->addStretch(1);
     barLayout->addWidget(m_actionArea);
@@ -84,10 +106,14 @@ QWidget* Page::backButton() const { return m_back; }
 void Page::setTitles(const QString& title, const QString& backLabel) {
     m_title->setText(title);
     static_cast<BackButton*>(m_back)->setLabel(backLabel);
-    m_actionArea->setMinimumWidth(m_back->width());
+    if (m_actions->count() > 1) m_actionArea->setMinimumWidth(m_back->width());
 }
 
-void Page::addAction(QWidget* button) { m_actions->addWidget(button); }
+void Page::addAction(QWidget* button) {
+    m_actions->addWidget(button);
+    // With actions the title keeps the back button's width on both sides.
+    m_actionArea->setMinimumWidth(m_back->width());
+}
 
 void Page::finish(std::optional<QVariant> result) {
     if (auto onFinish = std::move(m_onFinish)) {

@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build run test test-unit asan bench clean
+.PHONY: deps configure build run test test-unit asan bench screens clean
 
 deps:
 	@scripts/install-deps
@@ -33,6 +33,14 @@ test: build asan
 
 test-unit: build
 	ctest --test-dir $(BUILD) -L unit --output-on-failure
+
+# Every screen and state of the pill and the settings window, in the four languages at 100 %,
+# 150 % and 200 %, as PNG files in $(BUILD)/screens, to look at.
+screens: build
+	rm -rf $(BUILD)/screens && mkdir -p $(BUILD)/screens
+	ORVANE_PANEL_SNAPSHOTS=$(CURDIR)/$(BUILD)/screens ORVANE_PILL_SNAPSHOTS=$(CURDIR)/$(BUILD)/screens \
+	  QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) -R 'tst_(panel_shell|sign_in|correction_view|kleos_page|pill_view|settings|shortcut|texts)' --output-on-failure
+	@echo "screens: $$(ls $(BUILD)/screens | wc -l) pictures in $(BUILD)/screens"
 
 # Benchmarks print figures; they never pass or fail and `make test` does not run them.
 bench: configure

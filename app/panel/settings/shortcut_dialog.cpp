@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "input/shortcut.h"
 #include "l10n/l10n.h"
@@ -106,7 +108,7 @@ ShortcutDialog::ShortcutDialog(const QString& current, const QString& prompt, Ho
 }
 
 ShortcutDialog::~ShortcutDialog() {
-    if (m_grabbing) releaseKeyboard();
+    if (m_grabbing && windowHandle()) windowHandle()->setKeyboardGrabEnabled(false);
 }
 
 QString ShortcutDialog::error() const { return m_error; }
@@ -116,16 +118,25 @@ QString ShortcutDialog::shown() const { return m_combination->text(); }
 void ShortcutDialog::showEvent(QShowEvent* event) {
     ModalDialog::showEvent(event);
     setFocus(Qt::OtherFocusReason);
-    // While the dialog is open the keyboard is ours: a combination registered as a global
-    // shortcut (by the pill among others) comes here instead of to its owner.
-    grabKeyboard();
-    m_grabbing = true;
+    m_grabAttempts = 0;
+    _grabKeyboard();
 }
 
 void ShortcutDialog::hideEvent(QHideEvent* event) {
-    if (m_grabbing) releaseKeyboard();
+    if (m_grabbing && windowHandle()) windowHandle()->setKeyboardGrabEnabled(false);
     m_grabbing = false;
+    m_grabAttempts = maxGrabAttempts;  // no attempt still on its way grabs again
     ModalDialog::hideEvent(event);
+}
+
+void ShortcutDialog::_grabKeyboard() {
+    // While the dialog is open the keyboard is ours: a combination registered as a global
+    // shortcut (by the pill among others) comes here instead of to its owner. The window
+    // system refuses the grab until the window is on screen, so it is tried again a while.
+    if (m_grabbing || !isVisible() || !windowHandle() || m_grabAttempts >= maxGrabAttempts) return;
+    ++m_grabAttempts;
+    m_grabbing = windowHandle()->setKeyboardGrabEnabled(true);
+    if (!m_grabbing) QTimer::singleShot(grabRetryMs, this, [this] { _grabKeyboard(); });
 }
 
 bool ShortcutDialog::event(QEvent* event) {

@@ -41,6 +41,7 @@ protected:
 
 private:
     void _onKey(QKeyEvent* key);
+    void _grabKeyboard();
     void _update();
 
     QString m_current;
@@ -51,7 +52,10 @@ private:
     QLabel* m_errorLabel;
     QPushButton* m_cancel;
     QPushButton* m_save;
+    static constexpr int maxGrabAttempts = 40;
+    static constexpr int grabRetryMs = 25;
     bool m_grabbing = false;
+    int m_grabAttempts = 0;
 };
 
 }  // namespace orvane

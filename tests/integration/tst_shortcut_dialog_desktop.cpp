@@ -32,15 +32,12 @@ private slots:
         QVERIFY(other.registerHotkey(mod::control | mod::alt, 'K', [] {}));
         X11HotkeyService mine;  // the settings process's own free tests
 
-        QWidget window;
-        window.setWindowTitle("shortcut-dialog-host");
-        window.resize(420, 300);
-        window.show();
-        QVERIFY(m_desktop.waitForWindow("^shortcut-dialog-host$"));
-        auto* dialog = new ShortcutDialog("ctrl+space", "Press it.", mine, &window);
+        // Mapped by the X server itself: the window manager's placement is not under test.
+        auto* dialog = new ShortcutDialog("ctrl+space", "Press it.", mine, nullptr);
+        dialog->setWindowFlag(Qt::X11BypassWindowManagerHint);
         Future<std::optional<QVariant>> result = dialog->ask();
-        QVERIFY(m_desktop.waitForWindow("^Shortcut$"));
-        QTest::qWait(300);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, 10000));
+        QVERIFY(test::waitUntil([&] { return dialog->keyboardGrabbed(); }));
 
         m_desktop.run("xdotool", {"key", "ctrl+alt+k"});
         QVERIFY(test::waitUntil([&] { return !dialog->error().isEmpty(); }));

@@ -132,7 +132,8 @@ void ShortcutDialog::hideEvent(QHideEvent* event) {
 void ShortcutDialog::_grabKeyboard() {
     // While the dialog is open the keyboard is ours: a combination registered as a global
     // shortcut (by the pill among others) comes here instead of to its owner. The window
-    // system refuses the grab until the window is on screen, so it is tried again a while.
+    // system refuses the grab until the window is on screen, so it is tried again for up
+    // to five seconds.
     if (m_grabbing || !isVisible() || !windowHandle() || m_grabAttempts >= maxGrabAttempts) return;
     ++m_grabAttempts;
     m_grabbing = windowHandle()->setKeyboardGrabEnabled(true);

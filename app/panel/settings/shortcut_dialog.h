@@ -33,6 +33,8 @@ public:
     QString shown() const;
     QPushButton* saveButton() const { return m_save; }
     QPushButton* cancelButton() const { return m_cancel; }
+    // Whether the dialog holds the keyboard now.
+    bool keyboardGrabbed() const { return m_grabbing; }
 
 protected:
     bool event(QEvent* event) override;
@@ -52,7 +54,7 @@ private:
     QLabel* m_errorLabel;
     QPushButton* m_cancel;
     QPushButton* m_save;
-    static constexpr int maxGrabAttempts = 40;
+    static constexpr int maxGrabAttempts = 200;
     static constexpr int grabRetryMs = 25;
     bool m_grabbing = false;
     int m_grabAttempts = 0;

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -308,6 +310,11 @@ private slots:
         QFETCH(QString, written);
         writeConfig(R"({"language_codes": ["fr", "de"], "microphone": "gone", "keep": 1})");
         open();
+        // The list stays where the user scrolled it while it is redrawn.
+        QScrollBar* scroll = view()->findChild<QScrollArea*>()->verticalScrollBar();
+        scroll->setValue(scroll->maximum());
+        const int scrolled = scroll->value();
+        QVERIFY(scrolled > 0);
         ChoiceSheet* sheet = tapForChoice(row);
         QVERIFY(sheet);
         std::vector<ChoiceSheet::Option> options{{"", ""}, {"fake-default", ""}};
@@ -320,6 +327,7 @@ private slots:
         const Json config = readConfig();
         QCOMPARE(QString::fromStdString(config[row.toStdString()].dump()), written);
         QCOMPARE(js(config["keep"]), js(Json(1)));  // other keys stay
+        QCOMPARE(view()->findChild<QScrollArea*>()->verticalScrollBar()->value(), scrolled);
     }
 
     // A dismissed choice writes nothing.

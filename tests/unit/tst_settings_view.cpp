@@ -310,11 +310,12 @@ private slots:
         QFETCH(QString, written);
         writeConfig(R"({"language_codes": ["fr", "de"], "microphone": "gone", "keep": 1})");
         open();
-        // The list stays where the user scrolled it while it is redrawn.
+        // The list stays where the user scrolled it while it is redrawn, the focus on its row.
         QScrollBar* scroll = view()->findChild<QScrollArea*>()->verticalScrollBar();
         scroll->setValue(scroll->maximum());
         const int scrolled = scroll->value();
         QVERIFY(scrolled > 0);
+        view()->row(row)->setFocus();
         ChoiceSheet* sheet = tapForChoice(row);
         QVERIFY(sheet);
         std::vector<ChoiceSheet::Option> options{{"", ""}, {"fake-default", ""}};
@@ -328,6 +329,7 @@ private slots:
         QCOMPARE(QString::fromStdString(config[row.toStdString()].dump()), written);
         QCOMPARE(js(config["keep"]), js(Json(1)));  // other keys stay
         QCOMPARE(view()->findChild<QScrollArea*>()->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(QApplication::focusWidget(), view()->row(row));  // and the keyboard stays on the row
     }
 
     // A dismissed choice writes nothing.

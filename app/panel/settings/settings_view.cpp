@@ -1,5 +1,6 @@
 #include "panel/settings/settings_view.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -185,6 +186,7 @@ Future<void> SettingsView::choosePreference(std::string key, std::vector<ChoiceS
     const std::optional<QString> stored = storedText(*m_preferences, key);
     Future<std::optional<QString>> choosing = choose(this, std::move(options), stored.value_or(QString()));
     const std::optional<QString> chosen = co_await m_lifetime.guard(choosing);
+    _refocus(QString::fromStdString(key));
     if (!chosen || chosen == stored) co_return;
     Future<void> writing = _setPreference(key, chosen->toStdString());
     co_await m_lifetime.guard(writing);
@@ -315,6 +317,7 @@ Future<void> SettingsView::changeShortcut(std::string configKey) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     Future<std::optional<QVariant>> asking = dialog->ask();
     const std::optional<QVariant> result = co_await m_lifetime.guard(asking);
+    _refocus(QString::fromStdString(configKey));
     if (!result) co_return;
     const std::string chosen = result->toString().toStdString();
     if (chosen == current) co_return;
@@ -346,6 +349,7 @@ Future<void> SettingsView::chooseLocal(std::string configKey) {
     }
     Future<std::optional<QString>> choosing = choose(this, std::move(options), current);
     const std::optional<QString> chosen = co_await m_lifetime.guard(choosing);
+    _refocus(QString::fromStdString(configKey));
     if (!chosen) co_return;
     // A local choice is written even when it equals the stored one.
     if (configKey == "ui_language") {
@@ -385,6 +389,12 @@ Future<std::optional<QVariant>> SettingsView::_push(Page* page) {
     return Future<std::optional<QVariant>>::ready(std::nullopt);
 }
 
+void SettingsView::_refocus(const QString& rowName) {
+    // A closing sheet or dialog hands the focus to whatever comes next; it belongs to the
+    // row that opened it.
+    if (Row* opener = row(rowName)) opener->setFocus(Qt::OtherFocusReason);
+}
+
 Row* SettingsView::row(const QString& name) const { return m_content ? m_content->findChild<Row*>(name) : nullptr; }
 
 void SettingsView::changeEvent(QEvent* event) {
@@ -396,6 +406,10 @@ void SettingsView::changeEvent(QEvent* event) {
 
 void SettingsView::_redraw() {
     const int scrolled = m_scroll->verticalScrollBar()->value();
+    // The row that has the keyboard focus keeps it in the new list.
+    QString focused;
+    if (QWidget* focus = QApplication::focusWidget(); focus && m_content && m_content->isAncestorOf(focus))
+        focused = focus->objectName();
     // The old list may be running the tap that led here: it goes on the next turn.
     if (QWidget* old = m_scroll->takeWidget()) {
         old->hide();
@@ -405,6 +419,8 @@ void SettingsView::_redraw() {
     m_scroll->setWidget(m_content);
     m_content->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrolled);
+    if (!focused.isEmpty())
+        if (QWidget* again = m_content->findChild<QWidget*>(focused)) again->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* SettingsView::_buildContent() {

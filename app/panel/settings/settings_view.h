@@ -79,6 +79,7 @@ private:
     bool _setConfig(const std::string& key, const nlohmann::ordered_json& value);
     void _chooseAppLanguage(const QString& code);
     void _notify(const QString& text);
+    void _refocus(const QString& rowName);
     Navigator* _navigator() const;
     Future<std::optional<QVariant>> _push(Page* page);
 

@@ -25,7 +25,7 @@
 #include "panel/shell/panel.h"
 #include "panel/signin/sign_in_view.h"
 #include "platform/fake/fake_secret_protector.h"
-#include "platform/fake/fake_web_browser.h"
+#include "platform/fake/fake_platform.h"
 #include "support/desktop.h"
 #include "support/local_cloud.h"
 #include "support/pill_process.h"
@@ -115,13 +115,13 @@ void inProcess(test::LocalCloud& cloud, int runs) {
     test::TempDataFolder folder;
     cloud.createUser("bench@orvane.test", "secret12");
     auto protector = std::make_shared<FakeSecretProtector>();
-    FakeWebBrowser browser;
+    FakePlatform fakes;
     std::vector<double> firstFrame, clickToShown, requestAlone;
     for (int i = 0; i < runs; ++i) {
         Account account(Environment::named("local"), dataFolder(), protector);
         QElapsedTimer clock;
         clock.start();
-        Panel panel(account, std::nullopt, browser, {});
+        Panel panel(account, std::nullopt, fakes.platform, {});
         panel.navigator()->setAnimated(false);
         PaintWatch painted([&] { return panel.view(); });
         panel.resize(420, 640);

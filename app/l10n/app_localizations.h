@@ -135,10 +135,68 @@ public:
     virtual QString backendServerError(int code) const = 0;  // any other status
 
     // --- Settings view ---
+    virtual QString settingsVersionAvailable(const QString& version) const = 0;
+    virtual QString settingsDownload() const = 0;
+    virtual QString settingsRecordings() const = 0;
+    virtual QString settingsTranscriptionHeader() const = 0;
+    virtual QString settingsLoading() const = 0;
+    virtual QString settingsPreferencesUnavailable() const = 0;
+    virtual QString settingsAmountFormat() const = 0;
+    virtual QString settingsDateFormat() const = 0;
+    virtual QString settingsGender() const = 0;
+    virtual QString settingsClosingFormula() const = 0;
+    virtual QString settingsDictionaries() const = 0;
+    virtual QString settingsAutomaticDeletion() const = 0;
+    virtual QString settingsNotSet() const = 0;
+    virtual QString settingsNone() const = 0;
+    virtual QString genderFemale() const = 0;
+    virtual QString genderMale() const = 0;
+    virtual QString genderUnspecified() const = 0;
+    virtual QString periodDay() const = 0;
+    virtual QString periodWeek() const = 0;
+    virtual QString periodTwoWeeks() const = 0;
+    virtual QString periodMonth() const = 0;
+    virtual QString settingsAccountFooter() const = 0;
+    virtual QString settingsKleosHeader() const = 0;
+    virtual QString settingsKleosFooter() const = 0;
+    virtual QString settingsComputerHeader() const = 0;
+    virtual QString settingsAppLanguage() const = 0;
+    virtual QString settingsSameAsSystem() const = 0;
+    virtual QString settingsShortcut() const = 0;
+    virtual QString settingsPasteLast() const = 0;
+    virtual QString settingsCorrectWord() const = 0;
+    virtual QString settingsMicrophone() const = 0;
+    virtual QString settingsSystemMicrophone() const = 0;
+    virtual QString settingsReadySound() const = 0;
+    virtual QString settingsYes() const = 0;
+    virtual QString settingsNo() const = 0;
+    virtual QString settingsNoSoundOutput() const = 0;
+    virtual QString settingsDictationLanguage() const = 0;
+    virtual QString settingsAutomatic() const = 0;
+    virtual QString settingsTextInsertion() const = 0;
+    virtual QString insertPaste() const = 0;
+    virtual QString insertType() const = 0;
+    virtual QString settingsComputerFooter() const = 0;
+    virtual QString settingsLoggedInAs() const = 0;
+    virtual QString settingsNotSaved() const = 0;
+    virtual QString settingsNotWritten(const QString& reason) const = 0;
+    virtual QString settingsDictionariesUnavailable() const = 0;
+    virtual QString settingsPromptHotkey() const = 0;
+    virtual QString settingsPromptPasteLast() const = 0;
+    virtual QString settingsPromptCorrect() const = 0;
+    virtual QString settingsFormulaExplanation() const = 0;
+    virtual QString settingsNoFormula() const = 0;
+    virtual QString settingsDictionariesExplanation() const = 0;
+    virtual QString settingsNoTerms() const = 0;
 
     // --- Shortcut dialog ---
+    virtual QString shortcutTitle() const = 0;
+    virtual QString shortcutSave() const = 0;
+    virtual QString shortcutUnusable() const = 0;
+    virtual QString shortcutTaken(const QString& label) const = 0;
 
     // --- Texts by language page ---
+    virtual QString textsDone() const = 0;
 
     // --- Kleos page ---
     virtual QString kleosTitle() const = 0;

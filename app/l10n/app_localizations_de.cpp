@@ -136,10 +136,98 @@ public:
     }
 
     // --- Settings view ---
+    QString settingsVersionAvailable(const QString& version) const override {
+        return u"Version %1 ist verfügbar"_s.arg(version);
+    }
+    QString settingsDownload() const override { return u"Herunterladen"_s; }
+    QString settingsRecordings() const override { return u"Aufnahmen"_s; }
+    QString settingsTranscriptionHeader() const override { return u"Transkriptionseinstellungen"_s; }
+    QString settingsLoading() const override { return u"Wird geladen…"_s; }
+    QString settingsPreferencesUnavailable() const override {
+        return u"Die Kontoeinstellungen sind nicht verfügbar. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString settingsAmountFormat() const override { return u"Betragsformat"_s; }
+    QString settingsDateFormat() const override { return u"Datumsformat"_s; }
+    QString settingsGender() const override { return u"Geschlecht für die Kongruenz"_s; }
+    QString settingsClosingFormula() const override { return u"Grußformel"_s; }
+    QString settingsDictionaries() const override { return u"Wörterbücher"_s; }
+    QString settingsAutomaticDeletion() const override { return u"Automatisches Löschen"_s; }
+    QString settingsNotSet() const override { return u"Nicht festgelegt"_s; }
+    QString settingsNone() const override { return u"Keine"_s; }
+    QString genderFemale() const override { return u"Weiblich"_s; }
+    QString genderMale() const override { return u"Männlich"_s; }
+    QString genderUnspecified() const override { return u"Nicht angegeben"_s; }
+    QString periodDay() const override { return u"Nach 1 Tag"_s; }
+    QString periodWeek() const override { return u"Nach 1 Woche"_s; }
+    QString periodTwoWeeks() const override { return u"Nach 2 Wochen"_s; }
+    QString periodMonth() const override { return u"Nach 1 Monat"_s; }
+    QString settingsAccountFooter() const override {
+        return u"Diese Einstellungen gehören zu Ihrem Konto: Sie gelten auch für die Mobil- und Web-App. Das automatische Löschen betrifft alle Ihre Aufnahmen, Text und Audio."_s;
+    }
+    QString settingsKleosHeader() const override { return u"Kleos"_s; }
+    QString settingsKleosFooter() const override {
+        return u"Zugangsdaten für Sprachbefehle, die mit „Kleos“ beginnen."_s;
+    }
+    QString settingsComputerHeader() const override { return u"Dieser Computer"_s; }
+    QString settingsAppLanguage() const override { return u"App-Sprache"_s; }
+    QString settingsSameAsSystem() const override { return u"Wie Windows"_s; }
+    QString settingsShortcut() const override { return u"Tastenkürzel"_s; }
+    QString settingsPasteLast() const override { return u"Letztes Diktat erneut einfügen"_s; }
+    QString settingsCorrectWord() const override { return u"Ein Wort korrigieren"_s; }
+    QString settingsMicrophone() const override { return u"Mikrofon"_s; }
+    QString settingsSystemMicrophone() const override { return u"Windows-Standard"_s; }
+    QString settingsReadySound() const override { return u"Ton, wenn das Mikrofon zuhört"_s; }
+    QString settingsYes() const override { return u"Ja"_s; }
+    QString settingsNo() const override { return u"Nein"_s; }
+    QString settingsNoSoundOutput() const override { return u"Keine Tonausgabe"_s; }
+    QString settingsDictationLanguage() const override { return u"Diktiersprache"_s; }
+    QString settingsAutomatic() const override { return u"Automatisch"_s; }
+    QString settingsTextInsertion() const override { return u"Texteinfügung"_s; }
+    QString insertPaste() const override { return u"Einfügen"_s; }
+    QString insertType() const override { return u"Simuliertes Tippen"_s; }
+    QString settingsComputerFooter() const override {
+        return u"„Letztes Diktat erneut einfügen“ schreibt Ihren letzten Text noch einmal an die Stelle des Cursors. „Ein Wort korrigieren“: Markieren Sie ein falsch geschriebenes Wort, drücken Sie das Tastenkürzel und tippen Sie die richtige Schreibweise; sie ersetzt das Wort und kommt in Ihr Wörterbuch. Das Mikrofon hört zu, wenn die Balken der Anzeige rot werden; der Ton zeigt es ebenfalls an. Simuliertes Tippen ist für Programme und Remotedesktops gedacht, die das Einfügen verweigern."_s;
+    }
+    QString settingsLoggedInAs() const override { return u"Sie sind angemeldet als:"_s; }
+    QString settingsNotSaved() const override {
+        return u"Diese Einstellung konnte nicht gespeichert werden. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString settingsNotWritten(const QString& reason) const override {
+        return u"Diese Einstellung konnte auf diesem Computer nicht gespeichert werden: %1"_s.arg(reason);
+    }
+    QString settingsDictionariesUnavailable() const override {
+        return u"Die Wörterbücher sind nicht verfügbar. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString settingsPromptHotkey() const override {
+        return u"Drücken Sie das Tastenkürzel, das das Diktat startet und beendet."_s;
+    }
+    QString settingsPromptPasteLast() const override {
+        return u"Drücken Sie das Tastenkürzel, das das letzte Diktat erneut einfügt."_s;
+    }
+    QString settingsPromptCorrect() const override {
+        return u"Drücken Sie das Tastenkürzel, das das markierte Wort korrigiert."_s;
+    }
+    QString settingsFormulaExplanation() const override {
+        return u"Dieser Text wird unverändert, mit Zeilenumbrüchen, geschrieben, wenn Sie „Grußformel“ diktieren (auf Französisch „formule de politesse“, auf Niederländisch „beleefdheidsformule“, auf Englisch „closing formula“). Eine Formel pro Diktiersprache; lassen Sie die nicht benötigten leer."_s;
+    }
+    QString settingsNoFormula() const override { return u"Keine Formel"_s; }
+    QString settingsDictionariesExplanation() const override {
+        return u"Eigennamen und Begriffe, die das Diktat genau so schreiben muss, getrennt durch Kommas oder Zeilenumbrüche. Diese Wörterbücher gehören zu Ihrem Konto: Die Mobil- und Web-App verwendet sie ebenfalls."_s;
+    }
+    QString settingsNoTerms() const override { return u"Keine Begriffe"_s; }
 
     // --- Shortcut dialog ---
+    QString shortcutTitle() const override { return u"Tastenkürzel"_s; }
+    QString shortcutSave() const override { return u"Speichern"_s; }
+    QString shortcutUnusable() const override {
+        return u"Verwenden Sie Strg, Alt oder Windows mit einem Buchstaben oder der Leertaste, oder eine Taste von F1 bis F12. Nicht Alt+Umschalt allein: Windows wechselt damit die Tastatur."_s;
+    }
+    QString shortcutTaken(const QString& label) const override {
+        return u"%1 wird bereits von einem anderen Programm verwendet."_s.arg(label);
+    }
 
     // --- Texts by language page ---
+    QString textsDone() const override { return u"Fertig"_s; }
 
     // --- Kleos page ---
     QString kleosTitle() const override { return u"Kleos-Zugangsdaten"_s; }

@@ -134,10 +134,98 @@ public:
     }
 
     // --- Settings view ---
+    QString settingsVersionAvailable(const QString& version) const override {
+        return u"Version %1 is available"_s.arg(version);
+    }
+    QString settingsDownload() const override { return u"Download"_s; }
+    QString settingsRecordings() const override { return u"Recordings"_s; }
+    QString settingsTranscriptionHeader() const override { return u"Transcription settings"_s; }
+    QString settingsLoading() const override { return u"Loading…"_s; }
+    QString settingsPreferencesUnavailable() const override {
+        return u"The account settings are unavailable. Check your Internet connection."_s;
+    }
+    QString settingsAmountFormat() const override { return u"Amount format"_s; }
+    QString settingsDateFormat() const override { return u"Date format"_s; }
+    QString settingsGender() const override { return u"Gender for agreement"_s; }
+    QString settingsClosingFormula() const override { return u"Closing formula"_s; }
+    QString settingsDictionaries() const override { return u"Dictionaries"_s; }
+    QString settingsAutomaticDeletion() const override { return u"Automatic deletion"_s; }
+    QString settingsNotSet() const override { return u"Not set"_s; }
+    QString settingsNone() const override { return u"None"_s; }
+    QString genderFemale() const override { return u"Female"_s; }
+    QString genderMale() const override { return u"Male"_s; }
+    QString genderUnspecified() const override { return u"Not specified"_s; }
+    QString periodDay() const override { return u"After 1 day"_s; }
+    QString periodWeek() const override { return u"After 1 week"_s; }
+    QString periodTwoWeeks() const override { return u"After 2 weeks"_s; }
+    QString periodMonth() const override { return u"After 1 month"_s; }
+    QString settingsAccountFooter() const override {
+        return u"These settings belong to your account: they also apply to the mobile and web app. Automatic deletion covers all your recordings, text and audio."_s;
+    }
+    QString settingsKleosHeader() const override { return u"Kleos"_s; }
+    QString settingsKleosFooter() const override {
+        return u"Credentials used by voice commands starting with “Kleos”."_s;
+    }
+    QString settingsComputerHeader() const override { return u"This computer"_s; }
+    QString settingsAppLanguage() const override { return u"App language"_s; }
+    QString settingsSameAsSystem() const override { return u"Same as Windows"_s; }
+    QString settingsShortcut() const override { return u"Shortcut"_s; }
+    QString settingsPasteLast() const override { return u"Insert the last dictation again"_s; }
+    QString settingsCorrectWord() const override { return u"Correct a word"_s; }
+    QString settingsMicrophone() const override { return u"Microphone"_s; }
+    QString settingsSystemMicrophone() const override { return u"Windows default"_s; }
+    QString settingsReadySound() const override { return u"Sound when the microphone listens"_s; }
+    QString settingsYes() const override { return u"Yes"_s; }
+    QString settingsNo() const override { return u"No"_s; }
+    QString settingsNoSoundOutput() const override { return u"No sound output"_s; }
+    QString settingsDictationLanguage() const override { return u"Dictation language"_s; }
+    QString settingsAutomatic() const override { return u"Automatic"_s; }
+    QString settingsTextInsertion() const override { return u"Text insertion"_s; }
+    QString insertPaste() const override { return u"Paste"_s; }
+    QString insertType() const override { return u"Simulated typing"_s; }
+    QString settingsComputerFooter() const override {
+        return u"“Insert the last dictation again” writes your last text again where the cursor is. “Correct a word”: select a misspelled word, press the shortcut and type the correct spelling; it replaces the word and joins your dictionary. The microphone is listening when the bars of the indicator turn red; the sound signals it too. Simulated typing is for programs and remote desktops that refuse pasting."_s;
+    }
+    QString settingsLoggedInAs() const override { return u"You are logged in as:"_s; }
+    QString settingsNotSaved() const override {
+        return u"This setting could not be saved. Check your Internet connection."_s;
+    }
+    QString settingsNotWritten(const QString& reason) const override {
+        return u"This setting could not be saved on this computer: %1"_s.arg(reason);
+    }
+    QString settingsDictionariesUnavailable() const override {
+        return u"The dictionaries are unavailable. Check your Internet connection."_s;
+    }
+    QString settingsPromptHotkey() const override {
+        return u"Press the shortcut that will start and stop the dictation."_s;
+    }
+    QString settingsPromptPasteLast() const override {
+        return u"Press the shortcut that will insert the last dictation again."_s;
+    }
+    QString settingsPromptCorrect() const override {
+        return u"Press the shortcut that will correct the selected word."_s;
+    }
+    QString settingsFormulaExplanation() const override {
+        return u"This text is written as is, line breaks included, when you dictate “closing formula” (in French “formule de politesse”, in Dutch “beleefdheidsformule”, in German “Grußformel”). One formula per dictation language; leave empty those you do not need."_s;
+    }
+    QString settingsNoFormula() const override { return u"No formula"_s; }
+    QString settingsDictionariesExplanation() const override {
+        return u"Proper names and terms the dictation must write exactly this way, separated by commas or line breaks. These dictionaries belong to your account: the mobile and web app uses them too."_s;
+    }
+    QString settingsNoTerms() const override { return u"No terms"_s; }
 
     // --- Shortcut dialog ---
+    QString shortcutTitle() const override { return u"Shortcut"_s; }
+    QString shortcutSave() const override { return u"Save"_s; }
+    QString shortcutUnusable() const override {
+        return u"Use Ctrl, Alt or Windows with a letter or Space, or a key from F1 to F12. Not Alt+Shift alone: Windows uses it to switch keyboards."_s;
+    }
+    QString shortcutTaken(const QString& label) const override {
+        return u"%1 is already used by another program."_s.arg(label);
+    }
 
     // --- Texts by language page ---
+    QString textsDone() const override { return u"Done"_s; }
 
     // --- Kleos page ---
     QString kleosTitle() const override { return u"Kleos credentials"_s; }

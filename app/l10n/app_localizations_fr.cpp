@@ -136,10 +136,98 @@ public:
     }
 
     // --- Settings view ---
+    QString settingsVersionAvailable(const QString& version) const override {
+        return u"La version %1 est disponible"_s.arg(version);
+    }
+    QString settingsDownload() const override { return u"Télécharger"_s; }
+    QString settingsRecordings() const override { return u"Enregistrements"_s; }
+    QString settingsTranscriptionHeader() const override { return u"Réglages de transcription"_s; }
+    QString settingsLoading() const override { return u"Chargement…"_s; }
+    QString settingsPreferencesUnavailable() const override {
+        return u"Les réglages du compte sont indisponibles. Vérifiez votre connexion Internet."_s;
+    }
+    QString settingsAmountFormat() const override { return u"Format des montants"_s; }
+    QString settingsDateFormat() const override { return u"Format des dates"_s; }
+    QString settingsGender() const override { return u"Genre pour les accords"_s; }
+    QString settingsClosingFormula() const override { return u"Formule de politesse"_s; }
+    QString settingsDictionaries() const override { return u"Dictionnaires"_s; }
+    QString settingsAutomaticDeletion() const override { return u"Suppression automatique"_s; }
+    QString settingsNotSet() const override { return u"Non défini"_s; }
+    QString settingsNone() const override { return u"Aucune"_s; }
+    QString genderFemale() const override { return u"Féminin"_s; }
+    QString genderMale() const override { return u"Masculin"_s; }
+    QString genderUnspecified() const override { return u"Non précisé"_s; }
+    QString periodDay() const override { return u"Après 1 jour"_s; }
+    QString periodWeek() const override { return u"Après 1 semaine"_s; }
+    QString periodTwoWeeks() const override { return u"Après 2 semaines"_s; }
+    QString periodMonth() const override { return u"Après 1 mois"_s; }
+    QString settingsAccountFooter() const override {
+        return u"Ces réglages appartiennent à votre compte : ils s'appliquent aussi à l'application mobile et web. La suppression automatique concerne tous vos enregistrements, texte et audio."_s;
+    }
+    QString settingsKleosHeader() const override { return u"Kleos"_s; }
+    QString settingsKleosFooter() const override {
+        return u"Identifiants utilisés par les commandes vocales qui commencent par « Kleos »."_s;
+    }
+    QString settingsComputerHeader() const override { return u"Cet ordinateur"_s; }
+    QString settingsAppLanguage() const override { return u"Langue de l'app"_s; }
+    QString settingsSameAsSystem() const override { return u"Comme Windows"_s; }
+    QString settingsShortcut() const override { return u"Raccourci"_s; }
+    QString settingsPasteLast() const override { return u"Réinsérer la dernière dictée"_s; }
+    QString settingsCorrectWord() const override { return u"Corriger un mot"_s; }
+    QString settingsMicrophone() const override { return u"Microphone"_s; }
+    QString settingsSystemMicrophone() const override { return u"Par défaut de Windows"_s; }
+    QString settingsReadySound() const override { return u"Son quand le micro écoute"_s; }
+    QString settingsYes() const override { return u"Oui"_s; }
+    QString settingsNo() const override { return u"Non"_s; }
+    QString settingsNoSoundOutput() const override { return u"Aucune sortie audio"_s; }
+    QString settingsDictationLanguage() const override { return u"Langue de dictée"_s; }
+    QString settingsAutomatic() const override { return u"Automatique"_s; }
+    QString settingsTextInsertion() const override { return u"Insertion du texte"_s; }
+    QString insertPaste() const override { return u"Coller"_s; }
+    QString insertType() const override { return u"Frappe simulée"_s; }
+    QString settingsComputerFooter() const override {
+        return u"« Réinsérer la dernière dictée » écrit à nouveau votre dernier texte à l'emplacement du curseur. « Corriger un mot » : sélectionnez un mot mal orthographié, appuyez sur le raccourci et tapez l'orthographe correcte ; elle remplace le mot et rejoint votre dictionnaire. Le micro écoute quand les barres de l'indicateur deviennent rouges ; le son le signale aussi. La frappe simulée sert aux programmes et bureaux à distance qui refusent le collage."_s;
+    }
+    QString settingsLoggedInAs() const override { return u"Vous êtes connecté en tant que :"_s; }
+    QString settingsNotSaved() const override {
+        return u"Ce réglage n'a pas pu être enregistré. Vérifiez votre connexion Internet."_s;
+    }
+    QString settingsNotWritten(const QString& reason) const override {
+        return u"Ce réglage n'a pas pu être enregistré sur cet ordinateur : %1"_s.arg(reason);
+    }
+    QString settingsDictionariesUnavailable() const override {
+        return u"Les dictionnaires sont indisponibles. Vérifiez votre connexion Internet."_s;
+    }
+    QString settingsPromptHotkey() const override {
+        return u"Appuyez sur le raccourci qui lancera et arrêtera la dictée."_s;
+    }
+    QString settingsPromptPasteLast() const override {
+        return u"Appuyez sur le raccourci qui réinsérera la dernière dictée."_s;
+    }
+    QString settingsPromptCorrect() const override {
+        return u"Appuyez sur le raccourci qui corrigera le mot sélectionné."_s;
+    }
+    QString settingsFormulaExplanation() const override {
+        return u"Ce texte est écrit tel quel, retours à la ligne compris, quand vous dictez « formule de politesse » (en néerlandais « beleefdheidsformule », en allemand « Grußformel », en anglais « closing formula »). Une formule par langue de dictée ; laissez vides celles dont vous n'avez pas besoin."_s;
+    }
+    QString settingsNoFormula() const override { return u"Aucune formule"_s; }
+    QString settingsDictionariesExplanation() const override {
+        return u"Noms propres et termes que la dictée doit écrire exactement ainsi, séparés par des virgules ou des retours à la ligne. Ces dictionnaires appartiennent à votre compte : l'application mobile et web les utilise aussi."_s;
+    }
+    QString settingsNoTerms() const override { return u"Aucun terme"_s; }
 
     // --- Shortcut dialog ---
+    QString shortcutTitle() const override { return u"Raccourci"_s; }
+    QString shortcutSave() const override { return u"Enregistrer"_s; }
+    QString shortcutUnusable() const override {
+        return u"Utilisez Ctrl, Alt ou Windows avec une lettre ou Espace, ou une touche de F1 à F12. Pas Alt+Maj seuls : Windows s'en sert pour changer de clavier."_s;
+    }
+    QString shortcutTaken(const QString& label) const override {
+        return u"%1 est déjà utilisé par un autre programme."_s.arg(label);
+    }
 
     // --- Texts by language page ---
+    QString textsDone() const override { return u"OK"_s; }
 
     // --- Kleos page ---
     QString kleosTitle() const override { return u"Identifiants Kleos"_s; }

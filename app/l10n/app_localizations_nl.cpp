@@ -134,10 +134,96 @@ public:
     QString backendServerError(int code) const override { return u"Serverfout ("_s + QString::number(code) + u")."_s; }
 
     // --- Settings view ---
+    QString settingsVersionAvailable(const QString& version) const override {
+        return u"Versie %1 is beschikbaar"_s.arg(version);
+    }
+    QString settingsDownload() const override { return u"Downloaden"_s; }
+    QString settingsRecordings() const override { return u"Opnames"_s; }
+    QString settingsTranscriptionHeader() const override { return u"Transcriptie-instellingen"_s; }
+    QString settingsLoading() const override { return u"Laden…"_s; }
+    QString settingsPreferencesUnavailable() const override {
+        return u"De accountinstellingen zijn niet beschikbaar. Controleer uw internetverbinding."_s;
+    }
+    QString settingsAmountFormat() const override { return u"Notatie van bedragen"_s; }
+    QString settingsDateFormat() const override { return u"Datumnotatie"_s; }
+    QString settingsGender() const override { return u"Geslacht voor de congruentie"_s; }
+    QString settingsClosingFormula() const override { return u"Beleefdheidsformule"_s; }
+    QString settingsDictionaries() const override { return u"Woordenboeken"_s; }
+    QString settingsAutomaticDeletion() const override { return u"Automatisch verwijderen"_s; }
+    QString settingsNotSet() const override { return u"Niet ingesteld"_s; }
+    QString settingsNone() const override { return u"Geen"_s; }
+    QString genderFemale() const override { return u"Vrouwelijk"_s; }
+    QString genderMale() const override { return u"Mannelijk"_s; }
+    QString genderUnspecified() const override { return u"Niet opgegeven"_s; }
+    QString periodDay() const override { return u"Na 1 dag"_s; }
+    QString periodWeek() const override { return u"Na 1 week"_s; }
+    QString periodTwoWeeks() const override { return u"Na 2 weken"_s; }
+    QString periodMonth() const override { return u"Na 1 maand"_s; }
+    QString settingsAccountFooter() const override {
+        return u"Deze instellingen horen bij uw account: ze gelden ook voor de mobiele app en de webapp. Automatisch verwijderen geldt voor al uw opnames, tekst en audio."_s;
+    }
+    QString settingsKleosHeader() const override { return u"Kleos"_s; }
+    QString settingsKleosFooter() const override {
+        return u"Inloggegevens voor spraakopdrachten die met ‘Kleos’ beginnen."_s;
+    }
+    QString settingsComputerHeader() const override { return u"Deze computer"_s; }
+    QString settingsAppLanguage() const override { return u"Taal van de app"_s; }
+    QString settingsSameAsSystem() const override { return u"Zoals Windows"_s; }
+    QString settingsShortcut() const override { return u"Sneltoets"_s; }
+    QString settingsPasteLast() const override { return u"Laatste dictaat opnieuw invoegen"_s; }
+    QString settingsCorrectWord() const override { return u"Een woord verbeteren"_s; }
+    QString settingsMicrophone() const override { return u"Microfoon"_s; }
+    QString settingsSystemMicrophone() const override { return u"Standaard van Windows"_s; }
+    QString settingsReadySound() const override { return u"Geluid als de microfoon luistert"_s; }
+    QString settingsYes() const override { return u"Ja"_s; }
+    QString settingsNo() const override { return u"Nee"_s; }
+    QString settingsNoSoundOutput() const override { return u"Geen geluidsuitvoer"_s; }
+    QString settingsDictationLanguage() const override { return u"Dicteertaal"_s; }
+    QString settingsAutomatic() const override { return u"Automatisch"_s; }
+    QString settingsTextInsertion() const override { return u"Tekst invoegen"_s; }
+    QString insertPaste() const override { return u"Plakken"_s; }
+    QString insertType() const override { return u"Gesimuleerd typen"_s; }
+    QString settingsComputerFooter() const override {
+        return u"‘Laatste dictaat opnieuw invoegen’ schrijft uw laatste tekst opnieuw waar de cursor staat. ‘Een woord verbeteren’: selecteer een verkeerd gespeld woord, druk op de sneltoets en typ de juiste spelling; die vervangt het woord en komt in uw woordenboek. De microfoon luistert als de balkjes van de indicator rood worden; het geluid geeft het ook aan. Gesimuleerd typen is bedoeld voor programma's en externe bureaubladen die plakken weigeren."_s;
+    }
+    QString settingsLoggedInAs() const override { return u"U bent aangemeld als:"_s; }
+    QString settingsNotSaved() const override {
+        return u"Deze instelling kon niet worden opgeslagen. Controleer uw internetverbinding."_s;
+    }
+    QString settingsNotWritten(const QString& reason) const override {
+        return u"Deze instelling kon op deze computer niet worden opgeslagen: %1"_s.arg(reason);
+    }
+    QString settingsDictionariesUnavailable() const override {
+        return u"De woordenboeken zijn niet beschikbaar. Controleer uw internetverbinding."_s;
+    }
+    QString settingsPromptHotkey() const override { return u"Druk op de sneltoets die het dictaat start en stopt."_s; }
+    QString settingsPromptPasteLast() const override {
+        return u"Druk op de sneltoets die het laatste dictaat opnieuw invoegt."_s;
+    }
+    QString settingsPromptCorrect() const override {
+        return u"Druk op de sneltoets die het geselecteerde woord verbetert."_s;
+    }
+    QString settingsFormulaExplanation() const override {
+        return u"Deze tekst wordt ongewijzigd geschreven, regeleinden inbegrepen, wanneer u ‘beleefdheidsformule’ dicteert (in het Frans ‘formule de politesse’, in het Duits ‘Grußformel’, in het Engels ‘closing formula’). Eén formule per dicteertaal; laat leeg wat u niet nodig hebt."_s;
+    }
+    QString settingsNoFormula() const override { return u"Geen formule"_s; }
+    QString settingsDictionariesExplanation() const override {
+        return u"Eigennamen en termen die het dictaat precies zo moet schrijven, gescheiden door komma's of regeleinden. Deze woordenboeken horen bij uw account: de mobiele app en de webapp gebruiken ze ook."_s;
+    }
+    QString settingsNoTerms() const override { return u"Geen termen"_s; }
 
     // --- Shortcut dialog ---
+    QString shortcutTitle() const override { return u"Sneltoets"_s; }
+    QString shortcutSave() const override { return u"Opslaan"_s; }
+    QString shortcutUnusable() const override {
+        return u"Gebruik Ctrl, Alt of Windows met een letter of de spatiebalk, of een toets van F1 tot F12. Niet Alt+Shift alleen: Windows wisselt daarmee van toetsenbord."_s;
+    }
+    QString shortcutTaken(const QString& label) const override {
+        return u"%1 wordt al door een ander programma gebruikt."_s.arg(label);
+    }
 
     // --- Texts by language page ---
+    QString textsDone() const override { return u"Gereed"_s; }
 
     // --- Kleos page ---
     QString kleosTitle() const override { return u"Kleos-gegevens"_s; }

@@ -145,6 +145,162 @@ void drawEye(QPainter& p, const QColor& c, bool slashed) {
     if (slashed) p.drawLine(QPointF(4, 20), QPointF(20, 4));
 }
 
+// An arrow down onto a tray.
+void drawDownload(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c, 2.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(12, 3.5), QPointF(12, 15));
+    const QPointF head[] = {{7, 10.5}, {12, 15.5}, {17, 10.5}};
+    p.drawPolyline(head, 3);
+    const QPointF tray[] = {{4, 15.5}, {4, 20}, {20, 20}, {20, 15.5}};
+    p.drawPolyline(tray, 4);
+}
+
+void drawCloud(QPainter& p, const QColor& c) {
+    QPainterPath cloud;
+    cloud.addEllipse(QPointF(8, 14.5), 4.5, 4.5);
+    QPainterPath top;
+    top.addEllipse(QPointF(13, 11), 5.8, 5.8);
+    QPainterPath right;
+    right.addEllipse(QPointF(17.5, 14.8), 4.2, 4.2);
+    QPainterPath base;
+    base.addRoundedRect(QRectF(3.5, 13, 18, 6), 3, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(cloud.united(top).united(right).united(base));
+}
+
+// Head and shoulders.
+void drawPerson(QPainter& p, const QColor& c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(12, 8), 4.2, 4.2);
+    QPainterPath body;
+    body.moveTo(4, 21);
+    body.cubicTo(4, 15, 8, 13.5, 12, 13.5);
+    body.cubicTo(16, 13.5, 20, 15, 20, 21);
+    body.closeSubpath();
+    p.drawPath(body);
+}
+
+void drawKeyboard(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c, 1.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(2.5, 6, 19, 12), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 5; ++col) p.drawRect(QRectF(5 + col * 3, 8.5 + row * 3, 1.8, 1.8));
+    p.drawRect(QRectF(8, 14.6, 8, 1.6));
+}
+
+void drawMicrophone(QPainter& p, const QColor& c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(9, 2.5, 6, 11.5), 3, 3);
+    p.setPen(strokePen(c, 1.9));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath cup;
+    cup.moveTo(5.5, 10.5);
+    cup.cubicTo(5.5, 19, 18.5, 19, 18.5, 10.5);
+    p.drawPath(cup);
+    p.drawLine(QPointF(12, 17), QPointF(12, 21));
+    p.drawLine(QPointF(8.5, 21), QPointF(15.5, 21));
+}
+
+void drawSpeaker(QPainter& p, const QColor& c) {
+    QPainterPath body;
+    body.moveTo(3, 9);
+    body.lineTo(7, 9);
+    body.lineTo(12, 4.5);
+    body.lineTo(12, 19.5);
+    body.lineTo(7, 15);
+    body.lineTo(3, 15);
+    body.closeSubpath();
+    p.setPen(strokePen(c, 1.2));
+    p.setBrush(c);
+    p.drawPath(body);
+    p.setPen(strokePen(c, 1.9));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(10, 8, 8, 8), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(9, 4.5, 13, 15), -50 * 16, 100 * 16);
+}
+
+void drawGlobe(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c, 1.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.drawEllipse(QPointF(12, 12), 4, 9);
+    p.drawLine(QPointF(3, 12), QPointF(21, 12));
+}
+
+void drawCalendar(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c, 1.9));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
+    p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+    p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+    p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (int col = 0; col < 3; ++col) p.drawRect(QRectF(7 + col * 4, 13, 2.2, 2.2));
+}
+
+void drawEuro(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c, 2.1));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(6, 4.5, 14, 15), 45 * 16, 270 * 16);
+    p.drawLine(QPointF(4, 10.5), QPointF(13, 10.5));
+    p.drawLine(QPointF(4, 13.5), QPointF(13, 13.5));
+}
+
+void drawTrash(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c, 1.9));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+    p.drawLine(QPointF(9.5, 6.5), QPointF(10, 3.5));
+    p.drawLine(QPointF(10, 3.5), QPointF(14, 3.5));
+    p.drawLine(QPointF(14, 3.5), QPointF(14.5, 6.5));
+    QPainterPath bin;
+    bin.moveTo(6, 6.5);
+    bin.lineTo(7.2, 20.5);
+    bin.lineTo(16.8, 20.5);
+    bin.lineTo(18, 6.5);
+    p.drawPath(bin);
+    p.drawLine(QPointF(10, 10), QPointF(10, 17));
+    p.drawLine(QPointF(14, 10), QPointF(14, 17));
+}
+
+void drawPen(QPainter& p, const QColor& c) {
+    QPainterPath pen;
+    pen.moveTo(15.5, 4.5);
+    pen.lineTo(19.5, 8.5);
+    pen.lineTo(8.5, 19.5);
+    pen.lineTo(3.8, 20.2);
+    pen.lineTo(4.5, 15.5);
+    pen.closeSubpath();
+    p.setPen(strokePen(c, 1.4));
+    p.setBrush(c);
+    p.drawPath(pen);
+}
+
+void drawKey(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c, 2.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(8, 12), 4.5, 4.5);
+    p.drawLine(QPointF(12.5, 12), QPointF(21, 12));
+    p.drawLine(QPointF(18, 12), QPointF(18, 15.5));
+    p.drawLine(QPointF(21, 12), QPointF(21, 15));
+}
+
+// A text cursor: an I-beam.
+void drawTextCursor(QPainter& p, const QColor& c) {
+    p.setPen(strokePen(c, 2.0));
+    p.drawLine(QPointF(12, 4.5), QPointF(12, 19.5));
+    p.drawLine(QPointF(8.5, 4), QPointF(15.5, 4));
+    p.drawLine(QPointF(8.5, 20), QPointF(15.5, 20));
+}
+
 }  // namespace
 
 void Icons::draw(QPainter& painter, Icon icon, const QRectF& box, const QColor& colour) {
@@ -166,6 +322,19 @@ void Icons::draw(QPainter& painter, Icon icon, const QRectF& box, const QColor& 
     case Icon::book: drawBook(painter, colour); break;
     case Icon::eye: drawEye(painter, colour, false); break;
     case Icon::eyeSlashed: drawEye(painter, colour, true); break;
+    case Icon::download: drawDownload(painter, colour); break;
+    case Icon::cloud: drawCloud(painter, colour); break;
+    case Icon::person: drawPerson(painter, colour); break;
+    case Icon::keyboard: drawKeyboard(painter, colour); break;
+    case Icon::microphone: drawMicrophone(painter, colour); break;
+    case Icon::speaker: drawSpeaker(painter, colour); break;
+    case Icon::globe: drawGlobe(painter, colour); break;
+    case Icon::calendar: drawCalendar(painter, colour); break;
+    case Icon::euro: drawEuro(painter, colour); break;
+    case Icon::trash: drawTrash(painter, colour); break;
+    case Icon::pen: drawPen(painter, colour); break;
+    case Icon::key: drawKey(painter, colour); break;
+    case Icon::textCursor: drawTextCursor(painter, colour); break;
     }
     painter.restore();
 }

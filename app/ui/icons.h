@@ -22,7 +22,20 @@ public:
         upDown,
         book,
         eye,
-        eyeSlashed
+        eyeSlashed,
+        download,
+        cloud,
+        person,
+        keyboard,
+        microphone,
+        speaker,
+        globe,
+        calendar,
+        euro,
+        trash,
+        pen,
+        key,
+        textCursor
     };
 
     // Draws `icon` in `colour`, fitted into the square centred in `box`.

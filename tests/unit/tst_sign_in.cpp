@@ -13,16 +13,18 @@
 #include "cloud/account.h"
 #include "cloud/account_exception.h"
 #include "l10n/l10n.h"
+#include "panel/settings/settings_view.h"
 #include "panel/shell/navigator.h"
 #include "panel/shell/panel.h"
 #include "panel/shell/panel_look.h"
-#include "panel/shell/signed_in_view.h"
 #include "panel/shell/toggle_switch.h"
 #include "panel/signin/sign_in_view.h"
+#include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_secret_protector.h"
 #include "platform/fake/fake_web_browser.h"
 #include "support/local_cloud.h"
 #include "support/test_support.h"
+#include "ui/elided_label.h"
 #include "ui/icon_button.h"
 #include "ui/rebuild_all.h"
 
@@ -61,6 +63,7 @@ class TestSignIn : public QObject {
     std::shared_ptr<FakeSecretProtector> keyring;
     std::unique_ptr<Account> account;
     FakeWebBrowser browser;
+    FakePlatform fakes;
     std::unique_ptr<SignInView> view;
     int signedIn = 0;
 
@@ -405,13 +408,13 @@ private slots:
     }
 
     // The window's root view follows the account: sign-in, then the correction view when a
-    // word was given (else the signed-in view), and sign-in again after logging out.
+    // word was given (else the settings view), and sign-in again after logging out.
     void panelFollowsTheAccount() {
         view.reset();
         for (bool correcting : {false, true}) {
             account->signOut();
             int corrections = 0;
-            Panel panel(*account, correcting ? std::optional<QString>("Kleos") : std::nullopt, browser,
+            Panel panel(*account, correcting ? std::optional<QString>("Kleos") : std::nullopt, fakes.platform,
                         [&](Account&, const QString& word) -> QWidget* {
                             ++corrections;
                             return new QLabel(word);
@@ -433,8 +436,8 @@ private slots:
                 QCOMPARE(qobject_cast<QLabel*>(panel.view())->text(), QString("Kleos"));
                 continue;
             }
-            QVERIFY(qobject_cast<SignedInView*>(panel.view()));
-            QCOMPARE(panel.view()->findChild<QLabel*>("email")->text(), QString::fromStdString(knownEmail));
+            QVERIFY(qobject_cast<SettingsView*>(panel.view()));
+            QCOMPARE(panel.view()->findChild<ElidedLabel*>("email")->text(), QString::fromStdString(knownEmail));
             QTest::mouseClick(panel.view()->findChild<QPushButton*>("logOut"), Qt::LeftButton);
             QVERIFY(!account->signedIn());
             QVERIFY(qobject_cast<SignInView*>(panel.view()));
@@ -451,7 +454,7 @@ private slots:
         for (const char* language : {"en", "de", "fr", "nl"}) {
             useLanguage(language);
             for (double ratio : {1.0, 1.5, 2.0}) {
-                Panel panel(*account, std::nullopt, browser, {});
+                Panel panel(*account, std::nullopt, fakes.platform, {});
                 panel.navigator()->setAnimated(false);
                 panel.resize(400, 620);
                 panel.show();

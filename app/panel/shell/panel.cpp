@@ -3,19 +3,20 @@
 #include <QHBoxLayout>
 
 #include "cloud/account.h"
+#include "panel/settings/settings_view.h"
 #include "panel/shell/navigator.h"
-#include "panel/shell/signed_in_view.h"
 #include "panel/signin/sign_in_view.h"
+#include "platform/platform.h"
 #include "ui/palette.h"
 
 namespace orvane {
 
-Panel::Panel(Account& account, std::optional<QString> wordToCorrect, WebBrowser& browser, CorrectionFactory correction,
+Panel::Panel(Account& account, std::optional<QString> wordToCorrect, Platform& platform, CorrectionFactory correction,
              QWidget* parent)
     : QWidget(parent),
       m_account(account),
       m_wordToCorrect(std::move(wordToCorrect)),
-      m_browser(browser),
+      m_platform(platform),
       m_correction(std::move(correction)),
       m_navigator(new Navigator) {
     setAutoFillBackground(true);
@@ -37,9 +38,9 @@ void Panel::rebuild() {
     const auto chooseAgain = [this] { rebuild(); };
     QWidget* view = nullptr;
     if (!m_account.signedIn())
-        view = new SignInView(m_account, m_browser, chooseAgain);
+        view = new SignInView(m_account, *m_platform.browser, chooseAgain);
     else if (!m_wordToCorrect)
-        view = new SignedInView(m_account, chooseAgain);
+        view = new SettingsView(m_account, m_platform, chooseAgain);
     else
         view = m_correction(m_account, *m_wordToCorrect);
     m_navigator->setRoot(view);

@@ -9,11 +9,11 @@ namespace orvane {
 
 class Account;
 class Navigator;
-class WebBrowser;
+struct Platform;
 
 // The content of the settings window. It shows one root view, chosen again whenever the
 // account signs in or out: the sign-in view while the account has no session; otherwise
-// the correction view when a word to correct was given, else the signed-in view. The views
+// the correction view when a word to correct was given, else the settings view. The views
 // and the pages above them sit in a column at most 720 pixels wide, centred on light grey.
 class Panel : public QWidget {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     // Builds the correction view for the account and the word.
     using CorrectionFactory = std::function<QWidget*(Account&, const QString& word)>;
 
-    Panel(Account& account, std::optional<QString> wordToCorrect, WebBrowser& browser, CorrectionFactory correction,
+    Panel(Account& account, std::optional<QString> wordToCorrect, Platform& platform, CorrectionFactory correction,
           QWidget* parent = nullptr);
 
     Navigator* navigator() const { return m_navigator; }
@@ -36,7 +36,7 @@ public:
 private:
     Account& m_account;
     std::optional<QString> m_wordToCorrect;
-    WebBrowser& m_browser;
+    Platform& m_platform;
     CorrectionFactory m_correction;
     Navigator* m_navigator;
 };

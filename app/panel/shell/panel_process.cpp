@@ -68,7 +68,7 @@ int runPanel(Platform& platform, const std::optional<QString>& correctionText, Q
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new Panel(
-        *account, correctionText, *platform.browser,
+        *account, correctionText, platform,
         [](Account& signedIn, const QString& word) -> QWidget* { return new CorrectionView(signedIn, word); }));
     if (correctionText) window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     window->show();

@@ -1,0 +1,184 @@
+#include "panel/settings/shortcut_dialog.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "input/shortcut.h"
+#include "l10n/l10n.h"
+#include "ui/palette.h"
+
+namespace orvane {
+
+namespace {
+
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Shift:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R: return true;
+    default: return false;
+    }
+}
+
+QPushButton* dialogButton(const QString& text, bool primary) {
+    auto* button = new QPushButton(text);
+    // The buttons never take the focus: every key belongs to the capture.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    button->setMinimumHeight(36);
+    button->setFont(palette::font(15, primary));
+    button->setCursor(Qt::PointingHandCursor);
+    if (primary)
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                             " border-radius: 8px; padding: 0 16px; }"
+                                             "QPushButton:disabled { background: %2; }")
+                                  .arg(palette::darkBlue.name(), palette::chevron.name()));
+    else
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 8px;"
+                                             " padding: 0 16px; }")
+                                  .arg(palette::windowGrey.name()));
+    return button;
+}
+
+}  // namespace
+
+ShortcutDialog::ShortcutDialog(const QString& current, const QString& prompt, HotkeyService& hotkeys, QWidget* parent)
+    : ModalDialog(parent), m_current(current), m_hotkeys(hotkeys) {
+    const AppLocalizations& t = orvane::tr();
+    setWindowTitle(t.shortcutTitle());
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    palette::setColour(*this, QPalette::Window, palette::card);
+    setMinimumWidth(440);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(0);
+    auto* title = new QLabel(t.shortcutTitle());
+    title->setFont(palette::font(17, true));
+    layout->addWidget(title);
+    layout->addSpacing(10);
+    auto* promptLabel = new QLabel(prompt);
+    promptLabel->setObjectName("prompt");
+    promptLabel->setFont(palette::font(14));
+    promptLabel->setWordWrap(true);
+    layout->addWidget(promptLabel);
+    layout->addSpacing(16);
+    m_combination = new QLabel;
+    m_combination->setObjectName("combination");
+    m_combination->setFont(palette::font(22));
+    m_combination->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_combination);
+    layout->addSpacing(8);
+    m_errorLabel = new QLabel;
+    m_errorLabel->setObjectName("error");
+    m_errorLabel->setFont(palette::font(13));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // 54 high, so that the buttons stay put; a longer text in a narrow language may grow it.
+    m_errorLabel->setMinimumHeight(54);
+    palette::setColour(*m_errorLabel, QPalette::WindowText, palette::red);
+    layout->addWidget(m_errorLabel);
+    layout->addSpacing(12);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addStretch(1);
+    m_cancel = dialogButton(t.cancel(), false);
+    m_save = dialogButton(t.shortcutSave(), true);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    layout->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (m_captured) finishWith(*m_captured);
+    });
+    _update();
+}
+
+ShortcutDialog::~ShortcutDialog() {
+    if (m_grabbing && windowHandle()) windowHandle()->setKeyboardGrabEnabled(false);
+}
+
+QString ShortcutDialog::error() const { return m_error; }
+
+QString ShortcutDialog::shown() const { return m_combination->text(); }
+
+void ShortcutDialog::showEvent(QShowEvent* event) {
+    ModalDialog::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+    m_grabAttempts = 0;
+    _grabKeyboard();
+}
+
+void ShortcutDialog::hideEvent(QHideEvent* event) {
+    if (m_grabbing && windowHandle()) windowHandle()->setKeyboardGrabEnabled(false);
+    m_grabbing = false;
+    m_grabAttempts = maxGrabAttempts;  // no attempt still on its way grabs again
+    ModalDialog::hideEvent(event);
+}
+
+void ShortcutDialog::_grabKeyboard() {
+    // While the dialog is open the keyboard is ours: a combination registered as a global
+    // shortcut (by the pill among others) comes here instead of to its owner. The window
+    // system refuses the grab until the window is on screen, so it is tried again for up
+    // to five seconds.
+    if (m_grabbing || !isVisible() || !windowHandle() || m_grabAttempts >= maxGrabAttempts) return;
+    ++m_grabAttempts;
+    m_grabbing = windowHandle()->setKeyboardGrabEnabled(true);
+    if (!m_grabbing) QTimer::singleShot(grabRetryMs, this, [this] { _grabKeyboard(); });
+}
+
+bool ShortcutDialog::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Claimed, so that no shortcut of the window acts on it; it then comes as a press.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        _onKey(static_cast<QKeyEvent*>(event));
+        event->accept();
+        return true;
+    default: return ModalDialog::event(event);
+    }
+}
+
+void ShortcutDialog::_onKey(QKeyEvent* key) {
+    if (key->type() != QEvent::KeyPress || key->isAutoRepeat()) return;
+    if (key->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    const std::optional<QString> combination = Shortcut::fromKeyEvent(*key);
+    if (!combination) {
+        if (isModifierKey(key->key())) return;  // still holding modifiers
+        m_error = orvane::tr().shortcutUnusable();
+    } else if (*combination != m_current && !Shortcut::isFree(*combination, m_hotkeys)) {
+        m_captured.reset();
+        m_error = orvane::tr().shortcutTaken(Shortcut::label(*combination));
+    } else {
+        m_captured = combination;
+        m_error.clear();
+    }
+    _update();
+}
+
+void ShortcutDialog::_update() {
+    m_combination->setText(Shortcut::label(m_captured.value_or(m_current)));
+    m_errorLabel->setText(m_error);
+    m_save->setEnabled(m_captured.has_value());
+}
+
+}  // namespace orvane

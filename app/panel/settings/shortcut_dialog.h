@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "panel/shell/modal_dialog.h"
+
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+
+namespace orvane {
+
+class HotkeyService;
+
+// Sets one global shortcut by pressing it. Every key press is turned into the shortcut text
+// form; keys that cannot serve as a global shortcut and combinations another program holds
+// are refused in a red line, and the user tries again. "Save" closes the dialog with the
+// captured text (enabled only while one is captured); "Cancel" and Escape close it with none.
+//
+// The dialog takes every key event while it is open, the keyboard included: a combination
+// that this user's own pill has registered reaches the dialog instead of the pill. The
+// current shortcut is never put to the free test, since the pill holds it.
+class ShortcutDialog : public ModalDialog {
+    Q_OBJECT
+public:
+    ShortcutDialog(const QString& current, const QString& prompt, HotkeyService& hotkeys, QWidget* parent);
+    ~ShortcutDialog() override;
+
+    const std::optional<QString>& captured() const { return m_captured; }
+    QString error() const;
+    // The label of the combination shown (the captured one, else the current one).
+    QString shown() const;
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    // Whether the dialog holds the keyboard now.
+    bool keyboardGrabbed() const { return m_grabbing; }
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void _onKey(QKeyEvent* key);
+    void _grabKeyboard();
+    void _update();
+
+    QString m_current;
+    HotkeyService& m_hotkeys;
+    std::optional<QString> m_captured;
+    QString m_error;
+    QLabel* m_combination;
+    QLabel* m_errorLabel;
+    QPushButton* m_cancel;
+    QPushButton* m_save;
+    static constexpr int maxGrabAttempts = 200;
+    static constexpr int grabRetryMs = 25;
+    bool m_grabbing = false;
+    int m_grabAttempts = 0;
+};
+
+}  // namespace orvane

@@ -1,10 +1,12 @@
 #include "panel/shell/page.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/icons.h"
 #include "ui/palette.h"
@@ -25,7 +27,17 @@ public:
     void setLabel(const QString& label) {
         setText(label);
         setAccessibleName(label);
-        setFixedSize(Page::backAreaWidth(label), 40);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFixedHeight(40);
+        resize(sizeHint());
+        updateGeometry();
+    }
+
+    // The width kept for it; in a narrow header it gives way down to what its label needs.
+    QSize sizeHint() const override { return {Page::backAreaWidth(text()), 40}; }
+    QSize minimumSizeHint() const override {
+        const int needed = QFontMetrics(palette::font(16)).horizontalAdvance(text()) + 26 + 2;
+        return {std::min(needed, Page::backAreaWidth(text())), 40};
     }
 
 protected:
@@ -62,12 +74,15 @@ Page::Page(const QString& title, const QString& backLabel, QWidget* parent)
     m_title->setAlignment(Qt::AlignCenter);
     barLayout->addWidget(m_back);
     barLayout->addWidget(m_title, 1);
-    // The actions get at least the back button's width, so that the title stays centred.
+    // Beside the actions, a space that makes them as wide as the back button, so that the
+    // title stays centred; in a narrow window it gives way before the title or the actions.
+    m_balance = new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+    barLayout->addItem(m_balance);
+    m_barLayout = barLayout;
     m_actionArea->setLayout(m_actions);
-    m_actionArea->setMinimumWidth(m_back->width());
     m_actions->setContentsMargins(0, 0, 0, 0);
-    m_actions->addStretch(1);
     barLayout->addWidget(m_actionArea);
+    _balance();
     connect(m_back, &QAbstractButton::clicked, this, [this] { finish(); });
 
     auto* layout = new QVBoxLayout(this);
@@ -84,10 +99,20 @@ QWidget* Page::backButton() const { return m_back; }
 void Page::setTitles(const QString& title, const QString& backLabel) {
     m_title->setText(title);
     static_cast<BackButton*>(m_back)->setLabel(backLabel);
-    m_actionArea->setMinimumWidth(m_back->width());
+    _balance();
 }
 
-void Page::addAction(QWidget* button) { m_actions->addWidget(button); }
+void Page::addAction(QWidget* button) {
+    m_actions->addWidget(button);
+    _balance();
+}
+
+void Page::_balance() {
+    const int actions = m_actions->count() > 0 ? m_actionArea->sizeHint().width() : 0;
+    m_balance->changeSize(std::max(0, m_back->sizeHint().width() - actions), 0, QSizePolicy::Preferred,
+                          QSizePolicy::Minimum);
+    m_barLayout->invalidate();
+}
 
 void Page::finish(std::optional<QVariant> result) {
     if (auto onFinish = std::move(m_onFinish)) {

@@ -1,6 +1,7 @@
 // The shortcut dialog driven by real key events, and the texts-by-language page alone.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -162,6 +163,45 @@ private slots:
         const int six = page.field("de")->height();
         page.field("de")->setPlainText("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11");
         QCOMPARE(page.field("de")->height(), six);
+    }
+
+    // In the narrowest window, in every language, the header keeps the back button, the
+    // whole title and "Done" side by side.
+    void textsPageHeaderFits() {
+        for (const char* language : {"de", "en", "fr", "nl"}) {
+            useLanguage(language);
+            for (auto title : {&AppLocalizations::settingsDictionaries, &AppLocalizations::settingsClosingFormula}) {
+                QWidget window;  // as in the window: the page takes its width, however narrow
+                window.resize(400, 600);
+                TextsByLanguagePage page({}, title, &AppLocalizations::settingsFormulaExplanation,
+                                         &AppLocalizations::settingsNoFormula, &window);
+                page.setGeometry(window.rect());
+                window.show();
+                QApplication::processEvents();
+                QLabel* titleLabel = nullptr;
+                for (QLabel* label : page.findChildren<QLabel*>())
+                    if (label->text() == (orvane::tr().*title)()) titleLabel = label;
+                QVERIFY(titleLabel);
+                const QRect back = page.backButton()->geometry();
+                const QRect titleArea = titleLabel->geometry();
+                const QRect done = page.doneButton()->geometry().translated(
+                    page.doneButton()->parentWidget()->mapTo(&page, QPoint(0, 0)));
+                const QByteArray where = QString("%1: back %2-%3, title %4-%5 (needs %6), done %7-%8")
+                                             .arg(language)
+                                             .arg(back.left())
+                                             .arg(back.right())
+                                             .arg(titleArea.left())
+                                             .arg(titleArea.right())
+                                             .arg(titleLabel->sizeHint().width())
+                                             .arg(done.left())
+                                             .arg(done.right())
+                                             .toUtf8();
+                QVERIFY2(back.right() < titleArea.left() && titleArea.right() < done.left(), where);
+                QVERIFY2(done.right() < page.width(), language);
+                QVERIFY2(titleArea.width() >= titleLabel->sizeHint().width(), language);
+            }
+        }
+        useLanguage("en");
     }
 };
 

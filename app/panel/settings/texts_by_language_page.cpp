@@ -1,6 +1,7 @@
 #include "panel/settings/texts_by_language_page.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -36,6 +37,7 @@ TextsByLanguagePage::TextsByLanguagePage(const std::map<std::string, QString>& t
     done->setFont(palette::font(16, true));
     done->setCursor(Qt::PointingHandCursor);
     done->setFlat(true);
+    done->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     done->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }"
                                        "QPushButton:pressed { color: %2; }")
                             .arg(palette::link.name(), palette::link.darker(130).name()));
@@ -111,7 +113,10 @@ void TextsByLanguagePage::_fit(QPlainTextEdit* field) {
 void TextsByLanguagePage::_retranslate() {
     const AppLocalizations& t = orvane::tr();
     setTitles((t.*m_title)(), t.backToSettings());
-    static_cast<QPushButton*>(m_done)->setText(t.textsDone());
+    auto* done = static_cast<QPushButton*>(m_done);
+    done->setText(t.textsDone());
+    // A text button: in a narrow header it needs no more than its text.
+    done->setMinimumWidth(QFontMetrics(done->font()).horizontalAdvance(done->text()) + 8);
     static_cast<Footer*>(m_explanationLabel)->setText((t.*m_explanation)());
     for (const auto& [code, field] : m_fields) field->setPlaceholderText((t.*m_emptyHint)());
     for (const auto& [code, header] : m_headers)

@@ -1,6 +1,7 @@
 #include "panel/shell/page.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -26,7 +27,17 @@ public:
     void setLabel(const QString& label) {
         setText(label);
         setAccessibleName(label);
-        setFixedSize(Page::backAreaWidth(label), 40);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFixedHeight(40);
+        resize(sizeHint());
+        updateGeometry();
+    }
+
+    // The width kept for it; in a narrow header it gives way down to what its label needs.
+    QSize sizeHint() const override { return {Page::backAreaWidth(text()), 40}; }
+    QSize minimumSizeHint() const override {
+        const int needed = QFontMetrics(palette::font(16)).horizontalAdvance(text()) + 26 + 2;
+        return {std::min(needed, Page::backAreaWidth(text())), 40};
     }
 
 protected:
@@ -43,16 +54,16 @@ protected:
     }
 };
 
-// The page's title, bold, centred on the bar when there is room beside the back button and
-// the actions; otherwise moved over as far as needed, and cut with an ellipsis only when it
-// does not fit between them at all.
+// The page's title, bold, centred on the bar when there is room; otherwise moved over as far
+// as needed, and cut with an ellipsis only when it does not fit at all.
 class PageTitle : public QLabel {
 public:
-    explicit PageTitle(const QString& title) : QLabel(title) {
-        setFont(palette::font(17, true));
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    explicit PageTitle(const QString& title) : QLabel(title) { setFont(palette::font(17, true)); }
+    // Whole as long as it is not longer than most titles; a longer one may be cut.
+    QSize minimumSizeHint() const override {
+        constexpr int wholeUpTo = 200;
+        return {std::min(fontMetrics().horizontalAdvance(text()) + 2, wholeUpTo), QLabel::minimumSizeHint().height()};
     }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -85,11 +96,15 @@ Page::Page(const QString& title, const QString& backLabel, QWidget* parent)
     barLayout->setContentsMargins(6, 0, 10, 0);
     barLayout->addWidget(m_back);
     barLayout->addWidget(m_title, 1);
-    // The actions get at least the back button's width, so that the title stays centred.
+    // Beside the actions, a space that makes them as wide as the back button, so that the
+    // title stays centred; in a narrow window it gives way before the title or the actions.
+    m_balance = new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+    barLayout->addItem(m_balance);
+    m_barLayout = barLayout;
     m_actionArea->setLayout(m_actions);
     m_actions->setContentsMargins(0, 0, 0, 0);
-    m_actions->addStretch(1);
     barLayout->addWidget(m_actionArea);
+    _balance();
     connect(m_back, &QAbstractButton::clicked, this, [this] { finish(); });
 
     auto* layout = new QVBoxLayout(this);
@@ -106,13 +121,19 @@ QWidget* Page::backButton() const { return m_back; }
 void Page::setTitles(const QString& title, const QString& backLabel) {
     m_title->setText(title);
     static_cast<BackButton*>(m_back)->setLabel(backLabel);
-    if (m_actions->count() > 1) m_actionArea->setMinimumWidth(m_back->width());
+    _balance();
 }
 
 void Page::addAction(QWidget* button) {
     m_actions->addWidget(button);
-    // With actions the title keeps the back button's width on both sides.
-    m_actionArea->setMinimumWidth(m_back->width());
+    _balance();
+}
+
+void Page::_balance() {
+    const int actions = m_actions->count() > 0 ? m_actionArea->sizeHint().width() : 0;
+    m_balance->changeSize(std::max(0, m_back->sizeHint().width() - actions), 0, QSizePolicy::Preferred,
+                          QSizePolicy::Minimum);
+    m_barLayout->invalidate();
 }
 
 void Page::finish(std::optional<QVariant> result) {

@@ -8,6 +8,7 @@
 class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace orvane {
@@ -37,11 +38,15 @@ public:
 
 private:
     friend class Navigator;
+    void _balance();
+
     std::function<void(std::optional<QVariant>)> m_onFinish;
     QAbstractButton* m_back;
     QLabel* m_title;
     QWidget* m_actionArea;
     QHBoxLayout* m_actions;
+    QHBoxLayout* m_barLayout;
+    QSpacerItem* m_balance;
     QVBoxLayout* m_body;
 };
 

@@ -407,6 +407,50 @@ private slots:
         correction->kill();
     }
 
+    // The settings window changes the running pill: a dictation shortcut set in its dialog
+    // (answered within 3 s), simulated typing, and the interface language, which the window
+    // shows at once and the pill from its next state.
+    void settingsChangeTheRunningPill() {
+        const AppLocalizations& en = lookupAppLocalizations("en");
+        const AppLocalizations& de = lookupAppLocalizations("de");
+        const QString out = m_desktop.stateDir() + QString("/xterm-%1.txt").arg(++m_serial);
+        const QString title = QString("xterm-settings-%1").arg(m_serial);
+        launchTarget("xterm", {"-u8", "-title", title, "-e", "sh", "-c", "stty -echo -icanon; cat > " + out});
+        const auto target = m_desktop.waitForWindow("^" + title + "$");
+        QVERIFY(target);
+        QVERIFY(m_pill->start());
+        const auto settings = m_desktop.waitForWindow(test::PillProcess::settingsTitle);
+        QVERIFY(m_desktop.focusWindow(settings));
+        const auto config = [&] { return readFile(m_pill->dataFile("config.json")); };
+
+        QVERIFY(accessible("press", en.settingsShortcut(), "push button"));
+        QVERIFY(accessible("find", en.shortcutSave(), "push button"));
+        m_pill->press("ctrl+alt+d");
+        QVERIFY(accessible("press", en.shortcutSave(), "push button"));
+        QVERIFY2(test::waitUntil([&] { return config().contains("\"ctrl+alt+d\""); }), qPrintable(config()));
+
+        QVERIFY(accessible("press", en.settingsTextInsertion(), "push button"));
+        QVERIFY(accessible("press", en.insertType(), ""));
+        QVERIFY2(test::waitUntil([&] { return config().contains("\"type\""); }), qPrintable(config()));
+
+        QVERIFY(accessible("press", en.settingsAppLanguage(), "push button"));
+        QVERIFY(accessible("press", "Deutsch", ""));
+        QVERIFY(accessible("find", de.settingsAppLanguage(), "push button"));
+        QVERIFY(config().contains("\"ui_language\": \"de\""));
+
+        QTest::qWait(3300);  // the pill reads config.json every 3 s
+        m_pill->closeSettings();
+        QVERIFY(m_desktop.focusWindow(target));
+        m_pill->press("ctrl+alt+d");
+        QTest::qWait(300);
+        speak();
+        m_pill->press("ctrl+alt+d");
+        // Typed: xterm takes no paste by Ctrl+V, so the text is there only if it was typed.
+        QVERIFY2(test::waitUntil([&] { return readFile(out).contains(described); }, 30s),
+                 qPrintable(readFile(out) + m_pill->journalAndTimings()));
+        QVERIFY(accessible("find", de.pillInserted(), ""));
+    }
+
     // A damaged configuration and session at start: the settings window still opens on the
     // sign-in view, with the defaults.
     void damagedFilesAtStart() {

@@ -64,7 +64,7 @@ def main():
     if len(sys.argv) not in (4, 5) or sys.argv[2] not in ("focus", "press", "find"):
         sys.exit(__doc__)
     app_name, command, name = sys.argv[1:4]
-    role = sys.argv[4] if len(sys.argv) == 5 else None
+    role = sys.argv[4] if len(sys.argv) == 5 and sys.argv[4] else None
     # An element the program has just replaced can be gone by the time it is used: find it
     # again, a few times.
     for attempt in range(5):

@@ -64,7 +64,8 @@ ChoiceSheet::ChoiceSheet(std::vector<Option> options, const QString& current, QW
     auto* list = new Card(Card::formIndent);
     for (const Option& option : options) {
         auto* button = new OptionButton(option.label, option.key == current, list);
-        connect(button, &QAbstractButton::clicked, this, [this, key = option.key] { choose(key); });
+        // Toggled, not clicked: assistive technology toggles a checkable button without a click.
+        connect(button, &QAbstractButton::toggled, this, [this, key = option.key] { choose(key); });
         list->add(button);
         m_buttons.push_back(button);
     }

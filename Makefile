@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build run test test-unit asan bench clean
+.PHONY: deps configure build run test test-unit asan bench crash clean
 
 deps:
 	@scripts/install-deps
@@ -39,6 +39,12 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $$(find $(BUILD)/bench -maxdepth 1 -type f -executable -name 'bench_*' | sort); do \
 	  echo "== $$(basename $$b)"; $$b || exit 1; done
+
+# The pill process killed 100 times at chosen instants (fixed seeds), restarted, and what the
+# account holds compared with what was made; prints the figures.
+crash: configure
+	cmake --build $(BUILD) -j $(JOBS) --target crash_worker localcloud
+	python3 tests/crash/crash_harness.py $(BUILD) --kills 100
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -2,10 +2,14 @@
 SHELL := /bin/bash
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := config_file session_file pill_file kept_file outbox_sidecar correction_file speech_answer \
+  firestore_document service_answer
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build run test test-unit asan bench crash clean
+.PHONY: deps configure build run test test-unit asan bench crash fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -46,5 +50,21 @@ crash: configure
 	cmake --build $(BUILD) -j $(JOBS) --target crash_worker localcloud
 	python3 tests/crash/crash_harness.py $(BUILD) --kills 100
 
+# Each fuzz target under libFuzzer with ASan and UBSan for FUZZ_SECONDS. New inputs go to
+# $(FUZZ_BUILD)/corpus, failures to $(FUZZ_BUILD)/crashes; a failing input belongs in
+# fuzz/corpus/<target>/ once mended, where `make test` replays it.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@failed=0; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t; \
+	  ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t \
+	    > $(FUZZ_BUILD)/$$t.log 2>&1 || failed=1; \
+	  echo "$$t: $$(grep -h 'stat::number_of_executed_units' $(FUZZ_BUILD)/$$t.log | awk '{print $$2}') executions," \
+	    "$$(ls $(FUZZ_BUILD)/crashes/$$t | wc -l) findings"; \
+	done; exit $$failed
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

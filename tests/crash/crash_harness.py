@@ -188,6 +188,7 @@ def main():
 
     kills = {p: 0 for p in PHASES}
     landed = {}
+    phases_at = {}  # aimed phase -> the pill's phase at the kill -> count
     missed = 0
     start_failures = []
     problems = []
@@ -219,32 +220,33 @@ def main():
         rng = random.Random(args.seed_base + i)
         phase = PHASES[i % len(PHASES)]
         cloud.call("POST", "/__control/reset")
+        # What makes the phase last, armed once the worker's first dictation begins (after
+        # any retry of its start-up), or before the start when the retry is the aim.
+        arm = []
+        script = lambda value: lambda: cloud.call("POST", "/__control/script", {"key": "speech", "value": value})
         trigger, low, high = "long", 0, 400
         if phase == "recording" and rng.random() < 0.3:
             trigger, low, high = "start", 0, 120
         elif phase == "processing":
-            cloud.fault({"path": speech, "times": 1, "delayMs": 1000})
+            arm.append(script({"delayMs": 1000}))  # the answer held once the whole audio arrived
             trigger, low, high = "stop", 0, 1100
         elif phase == "delivery":
             trigger, low, high = "stop", 0, 250
         elif phase == "filing":
             trigger, low, high = "inserted", 0, 25
         elif phase == "flush":
-            if rng.random() < 0.6:
-                cloud.fault({"path": save, "times": 1, "delayMs": 1500})
-            else:
-                cloud.fault({"path": "/signed-upload/", "times": 1, "delayMs": 1500})
+            held = save if rng.random() < 0.6 else "/signed-upload/"
+            arm.append(lambda: cloud.fault({"path": held, "times": 1, "delayMs": 1500}))
             trigger, low, high = "inserted", 0, 1700
         elif phase == "kept":
-            # Refused once the whole audio has arrived: the dictation fails after its end.
-            cloud.call("POST", "/__control/script", {"key": "speech", "value": {"status": 503, "body": "{}"}})
+            arm.append(script({"status": 503, "body": "{}"}))  # refused after the whole audio
             trigger, low, high = "stop", 0, 200
         elif phase == "retry":
             if os.path.exists(os.path.join(data, "kept.json")):
-                cloud.fault({"path": speech, "times": 1, "delayMs": 400})
+                script({"delayMs": 400})()
                 trigger, low, high = "retry", 0, 500
             else:
-                cloud.call("POST", "/__control/script", {"key": "speech", "value": {"status": 503, "body": "{}"}})
+                arm.append(script({"status": 503, "body": "{}"}))
                 trigger, low, high = "kept", 0, 60
         proc = started(next_k)
         up = wait_for("up ", proc, 20)
@@ -254,7 +256,13 @@ def main():
             proc.wait()
             continue
         uid = up.split()[1]
-        hit = wait_for(trigger, proc, 25)
+        hit = None
+        if arm or trigger == "start":
+            hit = wait_for("start ", proc, 25)
+            for action in arm:
+                action()
+        if trigger != "start":
+            hit = wait_for(trigger, proc, 25)
         if hit is None:
             missed += 1
         else:
@@ -263,8 +271,11 @@ def main():
         proc.wait()
         events.poll()
         last = next((l.split()[0] for l in reversed(events.lines) if l and not l.startswith("phase")), "?")
+        at = next((l.split()[1] for l in reversed(events.lines) if l.startswith("phase ")), "?")
         kills[phase] += 1
         landed[last] = landed.get(last, 0) + 1
+        phases_at.setdefault(phase, {})
+        phases_at[phase][at] = phases_at[phase].get(at, 0) + 1
         for line in events.lines:
             m = re.match(r"start (\d+)", line)
             if m:
@@ -327,6 +338,10 @@ def main():
     print(f"runs: {runs} ({time.time() - began:.0f} s), seeds {args.seed_base}..{args.seed_base + args.kills - 1}")
     print("kills per phase aimed at: " + ", ".join(f"{p} {kills[p]}" for p in PHASES))
     print("last event before each kill: " + ", ".join(f"{k} {v}" for k, v in sorted(landed.items())))
+    for p in PHASES:
+        if p in phases_at:
+            print(f"  aimed at {p}: the pill was " +
+                  ", ".join(f"{at} {n}" for at, n in sorted(phases_at[p].items(), key=lambda x: -x[1])))
     print(f"kills whose phase never came: {missed}")
     print(f"dictations made: {len(made)}, delivered: {delivered}, duplicated: {len(duplicated)}, "
           f"lost: {len(lost)}, unexpected: {len(unexpected) + unattributed}")

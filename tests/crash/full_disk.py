@@ -107,12 +107,13 @@ def main():
     report("room", run("--first", "0", "--count", "1"))
     journal = os.path.join(data, "journal.txt")
 
-    cases = [("recording", 1, 40000, []), ("filing", 2, 0, []),
-             ("keeping", 3, 0, [{"path": "/v1/transcribe/live", "times": 1, "status": 503, "body": "{}"}])]
-    for case, k, leave, faults in cases:
-        cloud.clear_faults()
-        for f in faults:
-            cloud.fault(f)
+    # The refusal comes once the whole audio has arrived, so that there is always a second
+    # of it to keep however the run is timed.
+    cases = [("recording", 1, 40000, None), ("filing", 2, 0, None), ("keeping", 3, 0, {"status": 503, "body": "{}"})]
+    for case, k, leave, answer in cases:
+        cloud.call("POST", "/__control/reset")
+        if answer:
+            cloud.call("POST", "/__control/script", {"key": "speech", "value": answer})
         filler = fill(small, leave)
         lines = run("--first", str(k), "--count", "1")
         report(case, lines)

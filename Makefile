@@ -25,7 +25,7 @@ build: configure
 run: build
 	scripts/run-local $(BUILD)
 
-# Sanitizer build of the unit tests.
+# Sanitizer build of the unit tests, the crash harness and the full-disk runs.
 asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_WERROR=ON \
 	  -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF
@@ -34,6 +34,7 @@ asan: deps
 test: build asan
 	ctest --test-dir $(BUILD) --output-on-failure -j 1
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) -L unit --output-on-failure -j 1
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) -R '^(crash_harness|full_disk)$$' --output-on-failure -j 1
 
 test-unit: build
 	ctest --test-dir $(BUILD) -L unit --output-on-failure

@@ -203,6 +203,7 @@ Future<void> Outbox::_deliverHeld() {
         } catch (...) {
             failure = std::current_exception();
         }
+        if (!alive) co_return;  // the outbox went while a call was under way
         if (failure && !refusedForGood(failure)) {
             // The network: this one and those after it wait for the next flush.
             for (std::size_t j = i; j < held.size(); ++j) kept.push_back(std::move(held[j]));

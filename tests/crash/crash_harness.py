@@ -213,7 +213,8 @@ def main():
         cmd = [worker, "--events", events_path, "--first", str(k_from)]
         if drain:
             cmd.append("--drain")
-        return subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(os.path.join(work, "worker-errors.txt"), "ab") as errors:
+            return subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=errors)
 
     began = time.time()
     for i in range(args.kills):
@@ -334,6 +335,10 @@ def main():
     twice = sorted(k for k, n in inserted.items() if n > 1)
     runs = args.kills + 1
     cloud.stop()
+    # What a sanitizer build of the worker reported (nothing in a normal build).
+    with open(os.path.join(work, "worker-errors.txt"), "rb") as f:
+        reports = [l for l in f.read().decode("utf-8", "replace").splitlines()
+                   if "ERROR: AddressSanitizer" in l or "runtime error:" in l]
 
     print(f"runs: {runs} ({time.time() - began:.0f} s), seeds {args.seed_base}..{args.seed_base + args.kills - 1}")
     print("kills per phase aimed at: " + ", ".join(f"{p} {kills[p]}" for p in PHASES))
@@ -348,6 +353,9 @@ def main():
     print(f"recordings without audio: {without_audio}; dictations inserted twice: {len(twice)}")
     print(f"starts that failed: {len(start_failures)}; broken files: {len(problems)}; "
           f"left-over files: {len(leftovers)}; drained: {drained}")
+    print(f"sanitizer reports: {len(reports)}")
+    for line in reports[:10]:
+        print("  " + line)
     for line in start_failures[:10]:
         print("  start: " + line)
     for line in problems[:10]:
@@ -361,7 +369,7 @@ def main():
     if twice:
         print("  inserted twice: " + ", ".join(map(str, twice)))
     ok = (not lost and not duplicated and not start_failures and not problems and drained and not unexpected
-          and not unattributed and not twice)
+          and not unattributed and not twice and not reports)
     if not args.keep:
         shutil.rmtree(work, ignore_errors=True)
     return 0 if ok else 1

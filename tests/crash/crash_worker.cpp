@@ -181,6 +181,9 @@ struct Worker {
             co_await dictate(k);
             co_await delay(50ms);
         }
+        // As a user who does not quit at once: what the outbox holds or sends goes out first.
+        for (int i = 0; i < 100 && (pill().outbox()->flushing() || pill().outbox()->held() > 0); ++i)
+            co_await delay(100ms);
         QCoreApplication::exit(0);
     }
 };

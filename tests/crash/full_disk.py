@@ -91,8 +91,14 @@ def main():
     failures = []
 
     def run(*args):
-        subprocess.run([worker, "--events", events_path, *args], env=env, timeout=90,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        done = subprocess.run([worker, "--events", events_path, *args], env=env, timeout=90,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # What a sanitizer build of the worker reported (nothing in a normal build).
+        for line in done.stderr.decode("utf-8", "replace").splitlines():
+            if "ERROR: AddressSanitizer" in line or "runtime error:" in line:
+                failures.append("sanitizer: " + line)
+        if os.environ.get("ORVANE_SHOW_ERRORS") and done.stderr:
+            print(done.stderr.decode("utf-8", "replace")[:6000])
         return events.poll()
 
     def report(case, lines):

@@ -253,6 +253,25 @@ private slots:
         QVERIFY(names(folder).empty());
     }
 
+    // The outbox goes (the program quits) while a held dictation's upload is under way: the
+    // upload's end must not reach it.
+    void outboxGoneDuringAHeldUpload() {
+        test::TempDataFolder data;
+        data.create();
+        FakeOutboxBackend backend;
+        const fs::path folder = data.folder() / "outbox";
+        write(folder, "not a folder");
+        auto calls = backend.calls();
+        auto upload = std::make_shared<Promise<void>>();
+        calls.uploadAudio = [upload](std::string, std::string) { return upload->future(); };
+        auto outbox = std::make_unique<Outbox>(calls, folder);
+        auto filed = outbox->add("PCM", "r", "one", 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "d-1");
+        QVERIFY(outbox->flushing());  // saved, its upload under way
+        outbox.reset();
+        upload->fail(std::make_exception_ptr(IoError(IoError::Kind::aborted, "closed")));
+        QCOMPARE(backend.saved, std::vector<std::string>{"one"});
+    }
+
     void flushWithoutFolderDoesNothing() {
         test::TempDataFolder data;
         FakeOutboxBackend backend;

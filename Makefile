@@ -2,10 +2,14 @@
 SHELL := /bin/bash
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := config_file session_file pill_file kept_file outbox_sidecar correction_file speech_answer \
+  firestore_document service_answer
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build run test test-unit asan bench screens clean
+.PHONY: deps configure build run test test-unit asan bench screens crash fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -21,7 +25,7 @@ build: configure
 run: build
 	scripts/run-local $(BUILD)
 
-# Sanitizer build of the unit tests.
+# Sanitizer build of the unit tests, the crash harness and the full-disk runs.
 asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_WERROR=ON \
 	  -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF
@@ -30,6 +34,7 @@ asan: deps
 test: build asan
 	ctest --test-dir $(BUILD) --output-on-failure -j 1
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) -L unit --output-on-failure -j 1
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) -R '^(crash_harness|full_disk)$$' --output-on-failure -j 1
 
 test-unit: build
 	ctest --test-dir $(BUILD) -L unit --output-on-failure
@@ -48,5 +53,28 @@ bench: configure
 	@for b in $$(find $(BUILD)/bench -maxdepth 1 -type f -executable -name 'bench_*' | sort); do \
 	  echo "== $$(basename $$b)"; $$b || exit 1; done
 
+# The pill process killed 100 times at chosen instants (fixed seeds), restarted, and what the
+# account holds compared with what was made; prints the figures.
+crash: configure
+	cmake --build $(BUILD) -j $(JOBS) --target crash_worker localcloud
+	python3 tests/crash/crash_harness.py $(BUILD) --kills 100
+
+# Each fuzz target under libFuzzer with ASan and UBSan for FUZZ_SECONDS. New inputs go to
+# $(FUZZ_BUILD)/corpus, failures to $(FUZZ_BUILD)/crashes; a failing input belongs in
+# fuzz/corpus/<target>/ once mended, where `make test` replays it.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@failed=0; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t; \
+	  ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t \
+	    > $(FUZZ_BUILD)/$$t.log 2>&1 || failed=1; \
+	  echo "$$t: $$(grep -h 'stat::number_of_executed_units' $(FUZZ_BUILD)/$$t.log | awk '{print $$2}') executions," \
+	    "$$(ls $(FUZZ_BUILD)/crashes/$$t | wc -l) findings"; \
+	done; exit $$failed
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -126,6 +126,44 @@ void installControlService(StandIn& s) {
         ok(r);
     });
 
+    // The recordings an account holds, as a test checks them: for each its id, the
+    // dictation's identifier, its text (from its transcription), whether its audio landed
+    // and the audio's first sample.
+    router.add("GET", "/__control/recordings/([^/]+)", [&s](HttpServerRequest& q, auto r) {
+        const auto user = documentName(q, "users/" + q.captures[0]);
+        Json out = Json::array();
+        for (const Json* doc : s.state.collection(user, "Recording")) {
+            const std::string name = (*doc)["name"];
+            const Json& fields = (*doc)["fields"];
+            auto stringField = [](const Json& f, const char* key) {
+                const auto it = f.find(key);
+                return it != f.end() && it->contains("stringValue") ? (*it)["stringValue"].get<std::string>()
+                                                                    : std::string();
+            };
+            std::string text;
+            for (const Json* t : s.state.collection(name, "transcription"))
+                text = stringField((*t)["fields"], "improved_transcription");
+            // The first sample of the audio, a 16-bit little-endian value after the 44-byte
+            // header, when the audio landed.
+            Json firstSample;
+            const auto fileName = stringField(fields, "fileName");
+            if (!fileName.empty()) {
+                const auto project = q.queryItem("project").empty() ? "orvane-local" : q.queryItem("project");
+                const auto bytes =
+                    s.state.readObject(project + ".appspot.com", "recordings/" + q.captures[0] + "/" + fileName);
+                if (bytes && bytes->size() >= 46)
+                    firstSample = int(std::int16_t(std::uint16_t(std::uint8_t((*bytes)[44])) |
+                                                   std::uint16_t(std::uint8_t((*bytes)[45])) << 8));
+            }
+            out.push_back(Json{{"id", name.substr(name.rfind('/') + 1)},
+                               {"dictationId", stringField(fields, "dictationId")},
+                               {"text", text},
+                               {"audio", !fileName.empty()},
+                               {"firstSample", firstSample}});
+        }
+        r->send(HttpServerResponse::json(200, out));
+    });
+
     // {status, body}: how version.json is answered from now on.
     router.add("PUT", "/__control/manifest", [&s, ok](HttpServerRequest& q, auto r) {
         auto j = bodyJson(q);

@@ -222,7 +222,12 @@ Future<std::string> Account::_refresh() {
         if (sameSession) {
             m_refreshToken = std::move(refreshToken);
             m_idTokenExpiry = Clock::now() + std::chrono::seconds(expiresIn);
-            _save();
+            try {
+                _save();
+            } catch (const fs::filesystem_error&) {
+                // A full disk: the session goes on in memory, the file keeps the one before
+                // (still valid), and the next refresh writes it again.
+            }
             m_idToken = idToken;
         }
         co_return idToken;

@@ -148,6 +148,10 @@ Future<void> Backend::addToLexicon(std::string language, std::string word) {
 Future<std::vector<std::pair<std::string, PlainValue>>> Backend::_query(std::string parentPath,
                                                                         std::string collectionId, int limit) {
     auto answer = co_await _firestore("POST", parentPath + ":runQuery", queryBody(collectionId, limit));
+    co_return queryDocuments(answer);
+}
+
+std::vector<std::pair<std::string, PlainValue>> Backend::queryDocuments(const Json& answer) {
     if (!answer.is_array()) throw FormatError("the query answer is not a list");
     std::vector<std::pair<std::string, PlainValue>> out;
     for (const auto& element : answer) {
@@ -156,7 +160,7 @@ Future<std::vector<std::pair<std::string, PlainValue>>> Backend::_query(std::str
         if (document == element.end() || !document->is_object()) continue;
         out.emplace_back(requireString(*document, "name"), fromFirestore(wrapMap(*document)));
     }
-    co_return out;
+    return out;
 }
 
 }  // namespace orvane

@@ -120,6 +120,9 @@ public:
     // --- Building blocks of the cloud client (the value encoding is tested alone) ---------
 
     static PlainValue fromFirestore(const nlohmann::ordered_json& value);
+    // The documents of a `:runQuery` answer, by resource name, as plain values; FormatError
+    // for an answer that is not a list or a document without a name.
+    static std::vector<std::pair<std::string, PlainValue>> queryDocuments(const nlohmann::ordered_json& answer);
     static nlohmann::ordered_json toFirestore(const PlainValue& value);
 
     // Percent-encodes one path segment (every byte but unreserved characters), so that an

@@ -90,7 +90,7 @@ Future<std::string> Backend::_openSession() {
     const auto& expires = requireMember(answer, "speechTokenExpiresInSeconds");
     if (!expires.is_number()) throw FormatError("\"speechTokenExpiresInSeconds\" is not a number");
     auto token = requireString(answer, "speechToken");
-    m_speechTokenExpiry = Clock::now() + std::chrono::seconds(static_cast<long long>(expires.get<double>()));
+    m_speechTokenExpiry = Clock::now() + std::chrono::seconds(requireSeconds(answer, "speechTokenExpiresInSeconds"));
     m_speechToken = token;
     co_return token;
 }

@@ -22,13 +22,17 @@ std::string requireString(const nlohmann::ordered_json& object, const char* key)
 
 std::int64_t requireSeconds(const nlohmann::ordered_json& object, const char* key) {
     const auto& v = requireMember(object, key);
-    if (v.is_number()) return static_cast<std::int64_t>(std::floor(v.get<double>()));
-    if (v.is_string()) {
+    // Beyond the limit a time point computed from it would overflow.
+    auto inRange = [](double seconds) { return seconds >= 0 && seconds <= double(maximumSeconds); };
+    if (v.is_number()) {
+        const double seconds = std::floor(v.get<double>());
+        if (inRange(seconds)) return static_cast<std::int64_t>(seconds);
+    } else if (v.is_string()) {
         const auto s = v.get<std::string>();
         std::size_t used = 0;
         try {
             auto n = std::stoll(s, &used, 10);
-            if (used == s.size()) return n;
+            if (used == s.size() && inRange(double(n))) return n;
         } catch (const std::exception&) {
         }
     }

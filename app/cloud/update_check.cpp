@@ -51,20 +51,23 @@ bool UpdateCheck::isNewer(std::string_view version) { return isNewer(version, OR
 
 Future<std::optional<PublishedVersion>> UpdateCheck::newerVersion() { return newerVersion(latestVersionFile()); }
 
+std::optional<PublishedVersion> UpdateCheck::fromManifest(const std::string& body) {
+    auto manifest = parseObject(body, "version.json");
+    auto version = requireString(manifest, "version");
+    auto url = requireString(manifest, "url");
+    QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    if (address.isValid() && address.scheme() == "https" && !address.host().isEmpty() && isNewer(version))
+        return PublishedVersion{url, version};
+    return std::nullopt;
+}
+
 Future<std::optional<PublishedVersion>> UpdateCheck::newerVersion(std::string manifestAddress) {
     // Its own client, closed at once whatever happens: nothing of the check outlives it.
     auto http = std::make_shared<HttpClient>();
     std::optional<PublishedVersion> result;
     try {
         auto response = co_await http->get(manifestAddress);
-        if (response.status == 200) {
-            auto manifest = parseObject(response.body, "version.json");
-            auto version = requireString(manifest, "version");
-            auto url = requireString(manifest, "url");
-            QUrl address(QString::fromStdString(url), QUrl::StrictMode);
-            if (address.isValid() && address.scheme() == "https" && !address.host().isEmpty() && isNewer(version))
-                result = PublishedVersion{url, version};
-        }
+        if (response.status == 200) result = fromManifest(response.body);
     } catch (...) {
         result.reset();
     }

@@ -26,6 +26,9 @@ public:
     // nothing otherwise. Never fails.
     static Future<std::optional<PublishedVersion>> newerVersion();
     static Future<std::optional<PublishedVersion>> newerVersion(std::string manifestAddress);
+    // The version a manifest announces when it is newer than this one and its address is
+    // an https address; FormatError for a manifest without a version or an address.
+    static std::optional<PublishedVersion> fromManifest(const std::string& body);
     // Whether `version` is newer than the running version.
     static bool isNewer(std::string_view version);
     static bool isNewer(std::string_view version, std::string_view than);

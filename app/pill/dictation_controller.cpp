@@ -340,6 +340,13 @@ Future<void> DictationController::_deliver(DictationResult result, std::string a
     std::optional<FocusedElement> element;
     bool inserted = false;
     if (visible && !m_selfTesting) {
+        // Marked before the text goes out: a crash between here and the filing leaves the
+        // dictation to be filed at the next start, not offered (and inserted) a second time.
+        if (stored && KeptDictation::stored(dataFolder())) {
+            if (const std::optional<std::string> id = _uid())
+                KeptDictation::update(dataFolder(), *id, DictationProgress{result.segments, std::int64_t(audio.size())},
+                                      m_dictationId, true);
+        }
         element = co_await m_lifetime.guard(insert(text));
         inserted = !(element && element->kind() == FocusKind::notText);
     }
@@ -373,7 +380,8 @@ Future<void> DictationController::_deliver(DictationResult result, std::string a
             if (stored) KeptDictation::clear(dataFolder());
             detach(std::move(filed));
         } catch (const std::exception& e) {
-            // Not filed (a full disk): the kept files stay and offer it again at the next start.
+            // Not filed, nor held by the outbox: the kept files stay and offer it again at the
+            // next start. (A full disk does not get here: the outbox holds the dictation.)
             Journal::note("journal.txt", journalTime() + "\n  ERREUR (boîte d'envoi) : " + e.what());
         }
     }
@@ -532,6 +540,10 @@ void DictationController::loadKept() {
     if (m_kept || !id || !m_loadsKept) return;
     std::optional<KeptDictation> stored = KeptDictation::load(dataFolder(), *id);
     if (!stored) return;
+    if (stored->delivered && !stored->id.empty()) {
+        _fileDelivered(std::move(*stored));
+        return;
+    }
     m_kept = std::move(stored->audio);
     m_keptProgress = std::move(stored->progress);
     m_keptId = stored->id;
@@ -541,6 +553,20 @@ void DictationController::loadKept() {
         KeptDictation::update(dataFolder(), *id, m_keptProgress, m_keptId);
     }
     setPhase(Phase::error, orvane::tr().msgKeptPressToInsert(m_hotkeyLabel));
+}
+
+void DictationController::_fileDelivered(KeptDictation kept) {
+    const DictationResult result{kept.progress.segments};
+    std::optional<std::string> language;
+    if (m_config && m_config->languageCodes().size() == 1) language = m_config->languageCodes().front();
+    try {
+        Future<void> filed = m_outbox->add(kept.audio, result.raw(), result.text(), result.audioMs(), language,
+                                           std::nullopt, std::nullopt, std::nullopt, kept.id);
+        KeptDictation::clear(dataFolder());
+        detach(std::move(filed));
+    } catch (const std::exception& e) {
+        Journal::note("journal.txt", journalTime() + "\n  ERREUR (boîte d'envoi) : " + e.what());
+    }
 }
 
 void DictationController::dismiss() {

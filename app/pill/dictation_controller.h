@@ -133,6 +133,8 @@ private:
                                                   DictationProgress progress = {});
     void _onChunk(const std::uint8_t* data, std::size_t size);
     void _keep(std::optional<std::string> audio, DictationProgress progress = {});
+    // Files a kept dictation whose text was already handed to the user, and removes its files.
+    void _fileDelivered(KeptDictation kept);
     // Writes the audio of the dictation under way to disk once it is long enough to keep.
     void _journal(std::string_view chunk);
     // Stores the progress of the dictation under way, or of the kept one being retried.

@@ -18,12 +18,14 @@ namespace {
 
 constexpr auto maximumAge = std::chrono::hours(24 * 7);
 
-std::string description(const std::string& uid, const DictationProgress& progress, const std::string& id) {
+std::string description(const std::string& uid, const DictationProgress& progress, const std::string& id,
+                        bool delivered = false) {
     Json segments = Json::array();
     for (const auto& s : progress.segments)
         segments.push_back(Json{{"raw", s.raw}, {"text", s.text}, {"audioMs", s.audioMs}});
     Json object{{"uid", uid}, {"bytes", progress.bytes}, {"command", progress.command}, {"segments", segments}};
     if (!id.empty()) object["dictationId"] = id;
+    if (delivered) object["delivered"] = true;
     return object.dump();
 }
 
@@ -73,9 +75,9 @@ void KeptDictation::save(const fs::path& folder, const std::string& uid, std::st
 }
 
 void KeptDictation::update(const fs::path& folder, const std::string& uid, const DictationProgress& progress,
-                           const std::string& id) {
+                           const std::string& id, bool delivered) {
     try {
-        writeFileAtomically(descriptionFile(folder), description(uid, progress, id));
+        writeFileAtomically(descriptionFile(folder), description(uid, progress, id, delivered));
     } catch (const fs::filesystem_error&) {
     }
 }
@@ -121,6 +123,7 @@ std::optional<KeptDictation> KeptDictation::load(const fs::path& folder, const s
     kept.progress.bytes = integer(object, "bytes");
     kept.progress.command = boolean(object, "command");
     if (object.contains("dictationId")) kept.id = text(object, "dictationId");
+    if (object.contains("delivered")) kept.delivered = boolean(object, "delivered");
     return kept;
 }
 

@@ -19,6 +19,10 @@ struct KeptDictation {
     // The identifier its save to the account is made with (see Outbox); empty in the files
     // of older versions.
     std::string id;
+    // Its text was handed to the user (inserted, or offered for pasting): only filing it in
+    // the outbox is left, which the next start does without offering it again. `progress`
+    // then holds the whole result.
+    bool delivered = false;
 
     // Writes both files. A file-system error removes both (the dictation then lives in
     // memory only) and is not passed on.
@@ -26,7 +30,7 @@ struct KeptDictation {
                      const DictationProgress& progress, const std::string& id = {});
     // Rewrites "kept.json" only; a file-system error is ignored.
     static void update(const std::filesystem::path& folder, const std::string& uid, const DictationProgress& progress,
-                       const std::string& id = {});
+                       const std::string& id = {}, bool delivered = false);
     // Whether both files are there, whoever they belong to.
     static bool stored(const std::filesystem::path& folder);
     // The kept dictation of this account, or none. Files that are too old (7 days) or

@@ -132,6 +132,23 @@ Future<void> Outbox::add(std::string_view audio, std::string raw, std::string te
                          std::optional<std::string> language, std::optional<bool> micKeptAwake,
                          std::optional<std::string> micName, std::optional<std::int64_t> micStartMs,
                          std::optional<std::string> dictationId) {
+    Json sidecar{{"rawTranscription", std::move(raw)},
+                 {"text", std::move(text)},
+                 {"audioMs", audioMs},
+                 {"language", orNull(language)},
+                 {"micStartMs", orNull(micStartMs)},
+                 {"micName", orNull(micName)},
+                 {"micKeptAwake", orNull(micKeptAwake)},
+                 {"dictationId", dictationId ? *dictationId : newDictationId()}};
+    try {
+        _file(sidecar, audio);
+    } catch (const fs::filesystem_error&) {
+        m_held.push_back(Held{std::move(sidecar), std::string(audio)});
+    }
+    return flush();
+}
+
+void Outbox::_file(const Json& sidecar, std::string_view audio) {
     fs::create_directories(m_folder);
     auto stamp =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -144,29 +161,72 @@ Future<void> Outbox::add(std::string_view audio, std::string raw, std::string te
     };
     while (taken(stamp)) ++stamp;
     const auto name = std::to_string(stamp);
-    const Json sidecar{{"rawTranscription", std::move(raw)},
-                       {"text", std::move(text)},
-                       {"audioMs", audioMs},
-                       {"language", orNull(language)},
-                       {"micStartMs", orNull(micStartMs)},
-                       {"micName", orNull(micName)},
-                       {"micKeptAwake", orNull(micKeptAwake)},
-                       {"dictationId", dictationId ? *dictationId : newDictationId()}};
     const auto pending = m_folder / (name + ".pending");
-    writeFileAtomically(pending, sidecar.dump());
-    writeFileAtomically(m_folder / (name + ".wav"), wav(audio));
-    fs::rename(pending, m_folder / (name + ".json"));
-    return flush();
+    try {
+        writeFileAtomically(pending, sidecar.dump());
+        writeFileAtomically(m_folder / (name + ".wav"), wav(audio));
+        fs::rename(pending, m_folder / (name + ".json"));
+    } catch (const fs::filesystem_error&) {
+        removeQuietly(m_folder / (name + ".wav"));
+        removeQuietly(pending);
+        throw;
+    }
+}
+
+// The dictations held in memory: filed once the folder takes them again, otherwise saved
+// and their audio uploaded straight from memory. Those that fail stay held.
+Future<void> Outbox::_deliverHeld() {
+    const auto alive = m_lifetime.token();
+    const auto calls = m_calls;
+    std::vector<Held> held = std::move(m_held);
+    m_held.clear();
+    std::vector<Held> kept;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        Held& entry = held[i];
+        try {
+            _file(entry.sidecar, entry.audio);
+            continue;
+        } catch (const fs::filesystem_error&) {
+        }
+        std::exception_ptr failure;
+        try {
+            const auto url = entry.sidecar.find("uploadUrl");
+            if (url == entry.sidecar.end() || url->is_null()) {
+                auto saving = calls.save(recordOf(entry.sidecar));
+                const SavedDictation saved = co_await saving;
+                if (!alive) co_return;
+                entry.sidecar["uploadUrl"] = saved.uploadUrl;
+            }
+            auto uploading = calls.uploadAudio(entry.sidecar["uploadUrl"].get<std::string>(), wav(entry.audio));
+            co_await uploading;
+            if (!alive) co_return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!alive) co_return;  // the outbox went while a call was under way
+        if (failure && !refusedForGood(failure)) {
+            // The network: this one and those after it wait for the next flush.
+            for (std::size_t j = i; j < held.size(); ++j) kept.push_back(std::move(held[j]));
+            break;
+        }
+    }
+    for (auto& entry : kept) m_held.push_back(std::move(entry));
 }
 
 Future<void> Outbox::flush() {
     std::error_code ec;
-    if (m_flushing || !fs::is_directory(m_folder, ec)) co_return;
+    if (m_flushing) co_return;
     m_flushing = true;
     const FlushingGuard guard{&m_flushing, m_lifetime.token()};
     const auto alive = m_lifetime.token();
     const auto folder = m_folder;
     const auto calls = m_calls;
+    if (!m_held.empty()) {
+        auto delivering = _deliverHeld();
+        co_await delivering;
+        if (!alive) co_return;
+    }
+    if (!fs::is_directory(m_folder, ec)) co_return;
 
     std::vector<fs::path> entries, sidecars;
     for (const auto& entry : fs::directory_iterator(folder)) entries.push_back(entry.path());

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cloud/backend.h"
 #include "core/future.h"
@@ -50,8 +51,9 @@ public:
     // The 44-byte WAV header of 16-bit mono PCM at 16 kHz, followed by the PCM.
     static std::string wav(std::string_view pcm);
 
-    // Files a dictation, then flushes. File-system errors while filing are raised (by this
-    // call, before it returns). Without `dictationId` a new one is chosen.
+    // Files a dictation, then flushes. Without `dictationId` a new one is chosen. When the
+    // files cannot be written (a full disk) the dictation is held in memory instead: each
+    // flush tries to file it again, and delivers it from memory meanwhile.
     Future<void> add(std::string_view audio, std::string raw, std::string text, std::int64_t audioMs,
                      std::optional<std::string> language, std::optional<bool> micKeptAwake,
                      std::optional<std::string> micName, std::optional<std::int64_t> micStartMs,
@@ -63,8 +65,19 @@ public:
 
     const std::filesystem::path& folder() const { return m_folder; }
     bool flushing() const { return m_flushing; }
+    // Dictations held in memory because they could not be filed.
+    std::size_t held() const { return m_held.size(); }
 
 private:
+    struct Held {
+        nlohmann::ordered_json sidecar;
+        std::string audio;
+    };
+    // Writes the pair under a new name; a file-system error leaves nothing of it.
+    void _file(const nlohmann::ordered_json& sidecar, std::string_view audio);
+    Future<void> _deliverHeld();
+
+    std::vector<Held> m_held;
     Calls m_calls;
     std::filesystem::path m_folder;
     bool m_flushing = false;

@@ -140,8 +140,12 @@ SpeechResult SpeechClient::parseAnswer(int status, const std::string& body) {
     const auto duration = answer.find("audio_duration_ms");
     if (duration == answer.end() || !duration->is_number())
         throw FormatError("the speech service's audio_duration_ms is not a number");
+    // A duration no dictation can have (negative, or beyond what a time in milliseconds
+    // holds) is as malformed as a missing one.
+    const double ms = std::trunc(duration->get<double>());
+    if (!(ms >= 0 && ms <= 1e12)) throw FormatError("the speech service's audio_duration_ms is out of range");
     result.audioDurationMs =
-        duration->is_number_float() ? std::int64_t(std::trunc(duration->get<double>())) : duration->get<std::int64_t>();
+        duration->is_number_float() ? std::int64_t(ms) : std::int64_t(duration->get<std::uint64_t>());
     return result;
 }
 

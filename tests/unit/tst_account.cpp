@@ -129,6 +129,41 @@ private slots:
         }
     }
 
+    // A lifetime no token has (negative, or so long that the expiry time would overflow)
+    // makes the answer malformed: nothing is signed in or saved.
+    void impossibleTokenLifetimes_data() {
+        QTest::addColumn<QString>("expiresIn");
+        QTest::newRow("negative") << "-1";
+        QTest::newRow("beyond the clock") << "9223372036854775807";
+    }
+    void impossibleTokenLifetimes() {
+        QFETCH(QString, expiresIn);
+        auto email = "dy" + std::to_string(++users) + "@example.com";
+        cloud->createUser(email, "secret1");
+        cloud->script("identity.expiresIn", expiresIn.toStdString());
+        auto a = account();
+        QVERIFY_THROWS_EXCEPTION(FormatError, test::await(a->signIn(email, "secret1")));
+        QVERIFY(!a->signedIn());
+        QVERIFY(!fs::exists(sessionFile()));
+    }
+
+    // The session file cannot be replaced (here a folder stands in its way, as a full disk
+    // refuses it): the refreshed token is still given and the session goes on in memory.
+    void refreshWithoutRoomForTheSession() {
+        auto email = "ez" + std::to_string(++users) + "@example.com";
+        cloud->createUser(email, "secret1");
+        cloud->script("identity.expiresIn", "10");
+        auto a = account();
+        test::await(a->signIn(email, "secret1"));
+        fs::remove(sessionFile());
+        fs::create_directory(sessionFile());
+        const auto token = test::await(a->idToken());
+        QVERIFY(!token.empty());
+        QCOMPARE(tokenRequests(), 1);
+        QVERIFY(a->signedIn());
+        QCOMPARE(test::await(a->idToken()), token);
+    }
+
     void refreshRefusals() {
         cloud->createUser("di@example.com", "secret1");
         cloud->script("identity.expiresIn", "10");

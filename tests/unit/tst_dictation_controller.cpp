@@ -411,6 +411,29 @@ private slots:
         QCOMPARE(test::await(pill->backend()->recentRecordings()).size(), std::size_t(1));
     }
 
+    // Killed after the text went out and before the dictation was filed: the next start
+    // files it (once, under its identifier) without offering it, so it is never inserted twice.
+    void killedBetweenInsertionAndFiling() {
+        signIn();
+        const std::string pcm(64000, '\x01');
+        const DictationProgress whole{{SegmentResult{"raw words", "Formatted words.", 2000, 0, 0}}, 64000};
+        KeptDictation::save(dataFolder(), uid, pcm, whole, "dictation-2");
+        KeptDictation::update(dataFolder(), uid, whole, "dictation-2", true);
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        startPill();
+        QCOMPARE(pill->phase(), Phase::idle);
+        QVERIFY(!pill->hasKept());
+        QVERIFY(!KeptDictation::stored(dataFolder()));
+        QTRY_VERIFY(std::filesystem::is_empty(dataFile("outbox")));
+        QVERIFY(fakes->clipboard->written.empty());
+        const auto saves = cloud->requests(cloud->functionPath("desktopSave"));
+        QCOMPARE(saves.size(), std::size_t(1));
+        const auto body = test::LocalCloud::Json::parse(saves[0]["body"].get<std::string>());
+        QCOMPARE(body.value("text", ""), std::string("Formatted words."));
+        QCOMPARE(body.value("dictationId", ""), std::string("dictation-2"));
+        QTRY_COMPARE(cloud->requests("/signed-upload/").size(), std::size_t(1));
+    }
+
     // No text field in front: the text waits in `ready`; paste-last inserts it later.
     void readyThenPasteLast() {
         signIn();

@@ -221,6 +221,57 @@ private slots:
         QCOMPARE(names(outbox.folder()).size(), std::size_t(2));
     }
 
+    // A folder that cannot be written (here a file stands in its place, as a full disk
+    // refuses the files): the dictation is held in memory and delivered from there, its save
+    // never repeated; once the folder takes files again, a held one is filed and goes out
+    // with the identifier it was first saved under.
+    void unwritableFolderHoldsTheDictation() {
+        test::TempDataFolder data;
+        data.create();
+        FakeOutboxBackend backend;
+        const fs::path folder = data.folder() / "outbox";
+        write(folder, "not a folder");
+        Outbox outbox(backend.calls(), folder);
+        backend.failUpload["http://up/one"] = std::make_exception_ptr(IoError(IoError::Kind::refused, "down"));
+        test::await(outbox.add("PCM", "r", "one", 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "d-1"));
+        QCOMPARE(outbox.held(), std::size_t(1));
+        backend.failUpload.clear();
+        test::await(outbox.flush());
+        QCOMPARE(outbox.held(), std::size_t(0));
+        QCOMPARE(backend.saved, std::vector<std::string>{"one"});
+        QCOMPARE(backend.uploaded, std::vector<std::string>{"http://up/one"});
+
+        backend.failSave["two"] = std::make_exception_ptr(IoError(IoError::Kind::refused, "down"));
+        test::await(outbox.add("PCM", "r", "two", 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "d-2"));
+        QCOMPARE(outbox.held(), std::size_t(1));
+        fs::remove(folder);
+        backend.failSave.clear();
+        test::await(outbox.flush());
+        QCOMPARE(outbox.held(), std::size_t(0));
+        QCOMPARE(backend.ids, (std::vector<std::string>{"d-1", "d-2"}));
+        QCOMPARE(backend.uploaded.size(), std::size_t(2));
+        QVERIFY(names(folder).empty());
+    }
+
+    // The outbox goes (the program quits) while a held dictation's upload is under way: the
+    // upload's end must not reach it.
+    void outboxGoneDuringAHeldUpload() {
+        test::TempDataFolder data;
+        data.create();
+        FakeOutboxBackend backend;
+        const fs::path folder = data.folder() / "outbox";
+        write(folder, "not a folder");
+        auto calls = backend.calls();
+        auto upload = std::make_shared<Promise<void>>();
+        calls.uploadAudio = [upload](std::string, std::string) { return upload->future(); };
+        auto outbox = std::make_unique<Outbox>(calls, folder);
+        auto filed = outbox->add("PCM", "r", "one", 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "d-1");
+        QVERIFY(outbox->flushing());  // saved, its upload under way
+        outbox.reset();
+        upload->fail(std::make_exception_ptr(IoError(IoError::Kind::aborted, "closed")));
+        QCOMPARE(backend.saved, std::vector<std::string>{"one"});
+    }
+
     void flushWithoutFolderDoesNothing() {
         test::TempDataFolder data;
         FakeOutboxBackend backend;

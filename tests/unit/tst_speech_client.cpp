@@ -77,6 +77,17 @@ private slots:
         QTest::newRow("duration as text") << 200 << R"({"text":"a","audio_duration_ms":"3"})"
                                           << ""
                                           << "-" << 0;
+        // Durations no audio can have: refused, not turned into a wrapped or undefined number.
+        QTest::newRow("negative duration") << 200 << R"({"text":"a","audio_duration_ms":-5})"
+                                           << ""
+                                           << "-" << 0;
+        QTest::newRow("duration beyond any integer") << 200 << R"({"text":"a","audio_duration_ms":1e300})"
+                                                     << ""
+                                                     << "-" << 0;
+        QTest::newRow("duration beyond a signed integer")
+            << 200 << R"({"text":"a","audio_duration_ms":18446744073709551615})"
+            << ""
+            << "-" << 0;
         QTest::newRow("not an object") << 200 << "[]"
                                        << ""
                                        << "-" << 0;

@@ -310,6 +310,8 @@ private slots:
             useLanguage(language);
             for (double ratio : {1.0, 1.5, 2.0}) {
                 const auto save = [&](QWidget& widget, const QString& name) {
+                    // Twice: a text that arrived last is laid out over two passes.
+                    QApplication::processEvents();
                     QApplication::processEvents();
                     QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
                     image.setDevicePixelRatio(ratio);

@@ -85,7 +85,8 @@ Page::Page(const QString& title, const QString& backLabel, QWidget* parent)
     barLayout->setContentsMargins(6, 0, 10, 0);
     barLayout->addWidget(m_back);
     barLayout->addWidget(m_title, 1);
-    // The actions get at least the back button's width, so that the title stays centred.
+    // The actions take only their own width: the title centres itself on the bar when there
+    // is room, and moves over beside them when there is not.
     m_actionArea->setLayout(m_actions);
     m_actions->setContentsMargins(0, 0, 0, 0);
     m_actions->addStretch(1);
@@ -106,14 +107,9 @@ QWidget* Page::backButton() const { return m_back; }
 void Page::setTitles(const QString& title, const QString& backLabel) {
     m_title->setText(title);
     static_cast<BackButton*>(m_back)->setLabel(backLabel);
-    if (m_actions->count() > 1) m_actionArea->setMinimumWidth(m_back->width());
 }
 
-void Page::addAction(QWidget* button) {
-    m_actions->addWidget(button);
-    // With actions the title keeps the back button's width on both sides.
-    m_actionArea->setMinimumWidth(m_back->width());
-}
+void Page::addAction(QWidget* button) { m_actions->addWidget(button); }
 
 void Page::finish(std::optional<QVariant> result) {
     if (auto onFinish = std::move(m_onFinish)) {

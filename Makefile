@@ -44,7 +44,7 @@ test-unit: build
 screens: build
 	rm -rf $(BUILD)/screens && mkdir -p $(BUILD)/screens
 	ORVANE_PANEL_SNAPSHOTS=$(CURDIR)/$(BUILD)/screens ORVANE_PILL_SNAPSHOTS=$(CURDIR)/$(BUILD)/screens \
-	  QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) -R 'tst_(panel_shell|sign_in|correction_view|kleos_page|pill_view|settings|shortcut|texts)' --output-on-failure
+	  QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) -R 'tst_(panel_shell|sign_in|correction_view|kleos_page|pill_view|settings|shortcut|texts|recordings)' --output-on-failure
 	@echo "screens: $$(ls $(BUILD)/screens | wc -l) pictures in $(BUILD)/screens"
 
 # Benchmarks print figures; they never pass or fail and `make test` does not run them.

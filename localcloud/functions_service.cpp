@@ -154,7 +154,7 @@ std::string recordingName(const std::string& text) {
 Json textDoc(const std::string& raw, const std::string& improved) {
     return Json{{"raw_transcription", {{"stringValue", raw}}},
                 {"improved_transcription", {{"stringValue", improved}}},
-                {"created_at", {{"timestampValue", CloudState::timestamp()}}}};
+                {"created_at", {{"stringValue", CloudState::timestamp()}}}};
 }
 
 void removeRecording(const Call& c, const std::string& id) {
@@ -168,10 +168,11 @@ void removeRecording(const Call& c, const std::string& id) {
     c.s.state.removeDocument(name);
 }
 
-// A new recording document with a signed address for its audio.
+// A new recording document with a signed address for its audio. Its creation time is an ISO
+// 8601 text, as the apps of the account write it (the lists order by it).
 std::pair<std::string, std::string> newRecording(const Call& c, Json fields, const std::string& fileName) {
     auto id = newId();
-    fields["created_at"] = {{"timestampValue", CloudState::timestamp()}};
+    fields["created_at"] = {{"stringValue", CloudState::timestamp()}};
     c.s.state.putDocument(c.recordingDoc(id), fields);
     UploadTicket ticket{c.bucket(), "recordings/" + c.uid + "/" + fileName, c.recordingDoc(id), fileName};
     return {id, c.s.baseUrl() + "/signed-upload/" + c.s.state.issueUpload(ticket)};

@@ -97,7 +97,19 @@ Future<void> Backend::downloadAudio(Recording recording, fs::path file) {
     request.url = _audio(recording) + "?alt=media";
     request.headers.emplace_back("Authorization", "Firebase " + idToken);
     request.saveTo = partial;
-    auto response = co_await m_http->send(std::move(request));
+    HttpResponse response;
+    std::exception_ptr broken;
+    try {
+        response = co_await m_http->send(std::move(request));
+    } catch (...) {
+        broken = std::current_exception();
+    }
+    if (broken) {
+        // A connection lost half-way leaves no part of the answer behind.
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        std::rethrow_exception(broken);
+    }
     if (response.status != 200) {
         std::string text;
         try {

@@ -239,6 +239,27 @@ public:
     virtual QString kleosOk() const = 0;
 
     // --- Recordings ---
+    virtual QString recordingsTitle() const = 0;
+    virtual QString recordingsRefresh() const = 0;
+    virtual QString recordingsUnavailable() const = 0;
+    virtual QString recordingsEmpty() const = 0;
+    virtual QString recordingsCopy() const = 0;
+    virtual QString recordingsMoreActions() const = 0;
+    virtual QString recordingsRename() const = 0;
+    virtual QString recordingsDelete() const = 0;
+    virtual QString recordingsNoText() const = 0;
+    virtual QString recordingsTextUnreadable() const = 0;
+    virtual QString recordingsRenameTitle() const = 0;
+    virtual QString recordingsRenameFailed() const = 0;
+    virtual QString recordingsDeleteTitle() const = 0;
+    virtual QString recordingsDeleteText(const QString& name) const = 0;
+    virtual QString recordingsDeleteFailed() const = 0;
+    virtual QString recordingLoadingAudio() const = 0;
+    virtual QString recordingAudioUnavailable() const = 0;
+    virtual QString recordingPlay() const = 0;
+    virtual QString recordingPause() const = 0;
+    virtual QString recordingTranscription() const = 0;
+    virtual QString recordingCopyText() const = 0;
 
 private:
     QString m_localeName;

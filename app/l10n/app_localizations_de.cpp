@@ -292,6 +292,37 @@ public:
     QString kleosOk() const override { return u"OK"_s; }
 
     // --- Recordings ---
+    QString recordingsTitle() const override { return u"Aufnahmen"_s; }
+    QString recordingsRefresh() const override { return u"Aktualisieren"_s; }
+    QString recordingsUnavailable() const override {
+        return u"Die Liste ist nicht verfügbar. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString recordingsEmpty() const override { return u"Keine Aufnahmen."_s; }
+    QString recordingsCopy() const override { return u"Kopieren"_s; }
+    QString recordingsMoreActions() const override { return u"Weitere Aktionen"_s; }
+    QString recordingsRename() const override { return u"Umbenennen"_s; }
+    QString recordingsDelete() const override { return u"Löschen"_s; }
+    QString recordingsNoText() const override { return u"Diese Aufnahme hat keinen Text."_s; }
+    QString recordingsTextUnreadable() const override {
+        return u"Der Text konnte nicht gelesen werden. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString recordingsRenameTitle() const override { return u"Aufnahme umbenennen"_s; }
+    QString recordingsRenameFailed() const override {
+        return u"Die Aufnahme konnte nicht umbenannt werden. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString recordingsDeleteTitle() const override { return u"Diese Aufnahme löschen?"_s; }
+    QString recordingsDeleteText(const QString& name) const override {
+        return u"„"_s + name + u"“ wird mit Text und Audio endgültig gelöscht, hier und in der Mobil- und Web-App."_s;
+    }
+    QString recordingsDeleteFailed() const override {
+        return u"Die Aufnahme konnte nicht vollständig gelöscht werden. Prüfen Sie Ihre Internetverbindung und versuchen Sie es dann erneut."_s;
+    }
+    QString recordingLoadingAudio() const override { return u"Audio wird geladen…"_s; }
+    QString recordingAudioUnavailable() const override { return u"Das Audio dieser Aufnahme ist nicht verfügbar."_s; }
+    QString recordingPlay() const override { return u"Abspielen"_s; }
+    QString recordingPause() const override { return u"Pause"_s; }
+    QString recordingTranscription() const override { return u"Transkription"_s; }
+    QString recordingCopyText() const override { return u"Text kopieren"_s; }
 };
 
 const AppLocalizations& appLocalizationsDe() {

@@ -288,6 +288,38 @@ public:
     QString kleosOk() const override { return u"OK"_s; }
 
     // --- Recordings ---
+    QString recordingsTitle() const override { return u"Recordings"_s; }
+    QString recordingsRefresh() const override { return u"Refresh"_s; }
+    QString recordingsUnavailable() const override {
+        return u"The list is unavailable. Check your Internet connection."_s;
+    }
+    QString recordingsEmpty() const override { return u"No recordings."_s; }
+    QString recordingsCopy() const override { return u"Copy"_s; }
+    QString recordingsMoreActions() const override { return u"More actions"_s; }
+    QString recordingsRename() const override { return u"Rename"_s; }
+    QString recordingsDelete() const override { return u"Delete"_s; }
+    QString recordingsNoText() const override { return u"This recording has no text."_s; }
+    QString recordingsTextUnreadable() const override {
+        return u"The text could not be read. Check your Internet connection."_s;
+    }
+    QString recordingsRenameTitle() const override { return u"Rename the recording"_s; }
+    QString recordingsRenameFailed() const override {
+        return u"The recording could not be renamed. Check your Internet connection."_s;
+    }
+    QString recordingsDeleteTitle() const override { return u"Delete this recording?"_s; }
+    QString recordingsDeleteText(const QString& name) const override {
+        return u"“"_s + name +
+               u"” will be permanently deleted, with its text and audio, here and in the mobile and web app."_s;
+    }
+    QString recordingsDeleteFailed() const override {
+        return u"The recording could not be deleted completely. Check your Internet connection, then try again."_s;
+    }
+    QString recordingLoadingAudio() const override { return u"Loading audio…"_s; }
+    QString recordingAudioUnavailable() const override { return u"The audio of this recording is not available."_s; }
+    QString recordingPlay() const override { return u"Play"_s; }
+    QString recordingPause() const override { return u"Pause"_s; }
+    QString recordingTranscription() const override { return u"Transcription"_s; }
+    QString recordingCopyText() const override { return u"Copy the text"_s; }
 };
 
 const AppLocalizations& appLocalizationsEn() {

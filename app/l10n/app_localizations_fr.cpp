@@ -292,6 +292,40 @@ public:
     QString kleosOk() const override { return u"OK"_s; }
 
     // --- Recordings ---
+    QString recordingsTitle() const override { return u"Enregistrements"_s; }
+    QString recordingsRefresh() const override { return u"Actualiser"_s; }
+    QString recordingsUnavailable() const override {
+        return u"La liste est indisponible. Vérifiez votre connexion Internet."_s;
+    }
+    QString recordingsEmpty() const override { return u"Aucun enregistrement."_s; }
+    QString recordingsCopy() const override { return u"Copier"_s; }
+    QString recordingsMoreActions() const override { return u"Plus d’actions"_s; }
+    QString recordingsRename() const override { return u"Renommer"_s; }
+    QString recordingsDelete() const override { return u"Supprimer"_s; }
+    QString recordingsNoText() const override { return u"Cet enregistrement n’a pas de texte."_s; }
+    QString recordingsTextUnreadable() const override {
+        return u"Le texte n’a pas pu être lu. Vérifiez votre connexion Internet."_s;
+    }
+    QString recordingsRenameTitle() const override { return u"Renommer l’enregistrement"_s; }
+    QString recordingsRenameFailed() const override {
+        return u"L’enregistrement n’a pas pu être renommé. Vérifiez votre connexion Internet."_s;
+    }
+    QString recordingsDeleteTitle() const override { return u"Supprimer cet enregistrement ?"_s; }
+    QString recordingsDeleteText(const QString& name) const override {
+        return u"« "_s + name +
+               u" » sera définitivement supprimé, avec son texte et son audio, ici et dans l’application mobile et web."_s;
+    }
+    QString recordingsDeleteFailed() const override {
+        return u"L’enregistrement n’a pas pu être entièrement supprimé. Vérifiez votre connexion Internet, puis réessayez."_s;
+    }
+    QString recordingLoadingAudio() const override { return u"Chargement de l’audio…"_s; }
+    QString recordingAudioUnavailable() const override {
+        return u"L’audio de cet enregistrement n’est pas disponible."_s;
+    }
+    QString recordingPlay() const override { return u"Lire"_s; }
+    QString recordingPause() const override { return u"Pause"_s; }
+    QString recordingTranscription() const override { return u"Transcription"_s; }
+    QString recordingCopyText() const override { return u"Copier le texte"_s; }
 };
 
 const AppLocalizations& appLocalizationsFr() {

@@ -286,6 +286,38 @@ public:
     QString kleosOk() const override { return u"OK"_s; }
 
     // --- Recordings ---
+    QString recordingsTitle() const override { return u"Opnames"_s; }
+    QString recordingsRefresh() const override { return u"Vernieuwen"_s; }
+    QString recordingsUnavailable() const override {
+        return u"De lijst is niet beschikbaar. Controleer uw internetverbinding."_s;
+    }
+    QString recordingsEmpty() const override { return u"Geen opnames."_s; }
+    QString recordingsCopy() const override { return u"Kopiëren"_s; }
+    QString recordingsMoreActions() const override { return u"Meer acties"_s; }
+    QString recordingsRename() const override { return u"Naam wijzigen"_s; }
+    QString recordingsDelete() const override { return u"Verwijderen"_s; }
+    QString recordingsNoText() const override { return u"Deze opname heeft geen tekst."_s; }
+    QString recordingsTextUnreadable() const override {
+        return u"De tekst kon niet worden gelezen. Controleer uw internetverbinding."_s;
+    }
+    QString recordingsRenameTitle() const override { return u"Naam van de opname wijzigen"_s; }
+    QString recordingsRenameFailed() const override {
+        return u"De naam van de opname kon niet worden gewijzigd. Controleer uw internetverbinding."_s;
+    }
+    QString recordingsDeleteTitle() const override { return u"Deze opname verwijderen?"_s; }
+    QString recordingsDeleteText(const QString& name) const override {
+        return u"‘"_s + name +
+               u"’ wordt definitief verwijderd, met de tekst en de audio, hier en in de mobiele app en de web-app."_s;
+    }
+    QString recordingsDeleteFailed() const override {
+        return u"De opname kon niet volledig worden verwijderd. Controleer uw internetverbinding en probeer het opnieuw."_s;
+    }
+    QString recordingLoadingAudio() const override { return u"Audio laden…"_s; }
+    QString recordingAudioUnavailable() const override { return u"De audio van deze opname is niet beschikbaar."_s; }
+    QString recordingPlay() const override { return u"Afspelen"_s; }
+    QString recordingPause() const override { return u"Pauzeren"_s; }
+    QString recordingTranscription() const override { return u"Transcriptie"_s; }
+    QString recordingCopyText() const override { return u"Tekst kopiëren"_s; }
 };
 
 const AppLocalizations& appLocalizationsNl() {

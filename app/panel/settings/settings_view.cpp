@@ -15,6 +15,7 @@
 #include "input/shortcut.h"
 #include "l10n/l10n.h"
 #include "panel/kleos/kleos_page.h"
+#include "panel/recordings/recordings_page.h"
 #include "panel/settings/setting_options.h"
 #include "panel/settings/shortcut_dialog.h"
 #include "panel/settings/texts_by_language_page.h"
@@ -445,8 +446,7 @@ QWidget* SettingsView::_buildContent() {
     }
 
     auto* recordings = new Card(Card::rowIndent);
-    std::function<void()> openRecordings;
-    if (recordingsPage) openRecordings = [this] { detach(_push(recordingsPage(*m_backend))); };
+    const std::function<void()> openRecordings = [this] { detach(_push(new RecordingsPage(*m_backend))); };
     recordings->add(makeRow(QStringLiteral("recordings"), Icons::Icon::cloud, blueTile, t.settingsRecordings(),
                             QString(), openRecordings, true));
     layout->addWidget(recordings);

@@ -42,10 +42,6 @@ public:
     SettingsView(Account& account, Platform& platform, std::function<void()> signedOut, QWidget* parent = nullptr);
     ~SettingsView() override;
 
-    // Opens the recordings list for the view's backend. While empty, the "Recordings" row
-    // has no action.
-    std::function<Page*(Backend&)> recordingsPage;
-
     Backend& backend() { return *m_backend; }
     // Ready once all four loads have been applied (for tests and measurements).
     Future<void> loaded() const { return m_loaded.future(); }

@@ -18,6 +18,7 @@
 #include "config/app_config.h"
 #include "l10n/l10n.h"
 #include "panel/kleos/kleos_page.h"
+#include "panel/recordings/recordings_page.h"
 #include "panel/settings/setting_options.h"
 #include "panel/settings/settings_view.h"
 #include "panel/settings/shortcut_dialog.h"
@@ -405,7 +406,10 @@ private slots:
         QVERIFY(!v->findChild<QLabel*>("preferencesState"));
         v->row("kleos")->click();
         QVERIFY(pushedPage<KleosPage>());
-        QVERIFY(!v->row("recordings")->content().action);  // until the recordings page exists
+        panel->navigator()->top()->finish();
+        QApplication::processEvents();
+        v->row("recordings")->click();
+        QVERIFY(pushedPage<RecordingsPage>());
     }
 
     // A newer version shows the banner, which opens its address.

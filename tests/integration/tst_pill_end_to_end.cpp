@@ -445,9 +445,11 @@ private slots:
         QTest::qWait(300);
         speak();
         m_pill->press("ctrl+alt+d");
-        // Typed: xterm takes no paste by Ctrl+V, so the text is there only if it was typed.
-        QVERIFY2(test::waitUntil([&] { return readFile(out).contains(described); }, 30s),
+        // Typed: xterm takes no paste by Ctrl+V, so the text is there only if it was typed; the
+        // timings name the mode. (That every character arrives is the typing tests' concern.)
+        QVERIFY2(test::waitUntil([&] { return readFile(out).contains("seconds."); }, 30s),
                  qPrintable(readFile(out) + m_pill->journalAndTimings()));
+        QVERIFY(m_pill->waitForTimings(1, 5s).value(0).contains(";type;"));
         QVERIFY(accessible("find", de.pillInserted(), ""));
     }
 

@@ -1,65 +1,30 @@
 #include "panel/kleos/add_address_dialog.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-#include "l10n/l10n.h"
 #include "ui/palette.h"
 
 namespace orvane {
 
 AddAddressDialog::AddAddressDialog(QWidget* parent)
-    : ModalDialog(parent),
-      m_title(new QLabel),
-      m_field(new QLineEdit),
-      m_cancel(new QPushButton),
-      m_ok(new QPushButton) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 16);
-    layout->setSpacing(12);
-    m_title->setFont(palette::font(16, true));
-    m_title->setWordWrap(true);
-    layout->addWidget(m_title);
-
+    : QuestionDialog(liveText(&AppLocalizations::kleosNewAddressTitle), liveText(&AppLocalizations::kleosOk), parent),
+      m_field(new QLineEdit) {
     m_field->setFont(palette::font(15));
     m_field->setMinimumWidth(280);
     m_field->setMinimumHeight(32);
     m_field->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
-    layout->addWidget(m_field);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok->setDefault(true);
-    for (QPushButton* button : {m_cancel, m_ok}) {
-        button->setFont(palette::font(15));
-        button->setMinimumWidth(90);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
-    _texts();
-
-    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(m_ok, &QPushButton::clicked, this, [this] { finishWith(m_field->text()); });
+    setContent(m_field);
+    confirmButton()->setDefault(true);
+    showTexts();
+    connect(confirmButton(), &QPushButton::clicked, this, [this] { finishWith(m_field->text()); });
     connect(m_field, &QLineEdit::returnPressed, this, [this] { finishWith(m_field->text()); });
 }
 
-void AddAddressDialog::_texts() {
+void AddAddressDialog::retranslate() {
     const AppLocalizations& t = orvane::tr();
-    setWindowTitle(t.kleosNewAddressTitle());
-    m_title->setText(t.kleosNewAddressTitle());
     m_field->setPlaceholderText(t.emailHint());
     m_field->setAccessibleName(t.kleosNewAddressTitle());
-    m_cancel->setText(t.cancel());
-    m_ok->setText(t.kleosOk());
-}
-
-void AddAddressDialog::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) _texts();
-    ModalDialog::changeEvent(event);
 }
 
 Future<std::optional<QString>> AddAddressDialog::address() {

@@ -4,18 +4,16 @@
 #include <optional>
 
 #include "core/future.h"
-#include "panel/shell/modal_dialog.h"
+#include "panel/shell/question_dialog.h"
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace orvane {
 
 // Asks for a new confirmation address: a field for an e-mail address, focused, with
 // "Cancel" and "OK". Enter or "OK" closes it with the field's text as typed; "Cancel",
 // Escape or closing the window close it with none.
-class AddAddressDialog : public ModalDialog {
+class AddAddressDialog : public QuestionDialog {
     Q_OBJECT
 public:
     explicit AddAddressDialog(QWidget* parent);
@@ -26,15 +24,10 @@ public:
     QLineEdit* field() const { return m_field; }
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void retranslate() override;
 
 private:
-    void _texts();
-
-    QLabel* m_title;
     QLineEdit* m_field;
-    QPushButton* m_cancel;
-    QPushButton* m_ok;
 };
 
 }  // namespace orvane

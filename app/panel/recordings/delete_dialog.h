@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "core/future.h"
-#include "panel/shell/modal_dialog.h"
+#include "panel/shell/question_dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -11,7 +11,7 @@ class QPushButton;
 namespace orvane {
 
 // Asks whether to delete a recording for good, naming it: "Cancel" and "Delete" (in red).
-class DeleteDialog : public ModalDialog {
+class DeleteDialog : public QuestionDialog {
     Q_OBJECT
 public:
     DeleteDialog(const QString& recordingName, QWidget* parent);
@@ -20,20 +20,14 @@ public:
     Future<bool> confirmed();
 
     QLabel* textLabel() const { return m_text; }
-    QPushButton* deleteButton() const { return m_delete; }
-    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* deleteButton() const { return confirmButton(); }
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void retranslate() override;
 
 private:
-    void _texts();
-
     QString m_name;
-    QLabel* m_title;
     QLabel* m_text;
-    QPushButton* m_cancel;
-    QPushButton* m_delete;
 };
 
 }  // namespace orvane

@@ -4,9 +4,8 @@
 #include <optional>
 
 #include "core/future.h"
-#include "panel/shell/modal_dialog.h"
+#include "panel/shell/question_dialog.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -15,7 +14,7 @@ namespace orvane {
 // Asks for a recording's new name: a field holding the current name, wholly selected and
 // focused, with "Cancel" and "Rename". Enter or "Rename" close it with the field's text as
 // typed; "Cancel", Escape or closing the window close it with none.
-class RenameDialog : public ModalDialog {
+class RenameDialog : public QuestionDialog {
     Q_OBJECT
 public:
     RenameDialog(const QString& currentName, QWidget* parent);
@@ -24,19 +23,13 @@ public:
     Future<std::optional<QString>> name();
 
     QLineEdit* field() const { return m_field; }
-    QPushButton* renameButton() const { return m_rename; }
-    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* renameButton() const { return confirmButton(); }
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void retranslate() override;
 
 private:
-    void _texts();
-
-    QLabel* m_title;
     QLineEdit* m_field;
-    QPushButton* m_cancel;
-    QPushButton* m_rename;
 };
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <limits>
 
 namespace orvane::localcloud {
 
@@ -95,7 +96,10 @@ std::string CloudState::issueIdToken(const std::string& uid, long long seconds) 
     const auto now = epochNow();
     for (auto it = m_idTokens.begin(); it != m_idTokens.end();)
         it = it->second.second < now ? m_idTokens.erase(it) : std::next(it);
-    m_idTokens[token] = {uid, now + seconds};
+    // A scripted lifetime may be absurd on purpose (tests of the client's checks): saturate.
+    const long long expiry =
+        seconds > std::numeric_limits<long long>::max() - now ? std::numeric_limits<long long>::max() : now + seconds;
+    m_idTokens[token] = {uid, expiry};
     save();
     return token;
 }

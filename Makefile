@@ -8,6 +8,8 @@ FUZZ_TARGETS := config_file session_file pill_file kept_file outbox_sidecar corr
   firestore_document service_answer
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
+# Worktrees and clean clones share cache entries (debug info then names the first directory).
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: deps configure build run test test-unit asan bench screens crash fuzz clean
 

@@ -221,16 +221,16 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QString("Text of the first."));
         QCOMPARE(row(*page, "a")->copyButton()->text(), QString("Copied"));
         QTest::qWait(1200);
-        test::await(page->copy(row(*page, "b")->recording()));
         QElapsedTimer sinceSecond;
         sinceSecond.start();
+        test::await(page->copy(row(*page, "b")->recording()));
         QCOMPARE(QApplication::clipboard()->text(), QString("Text of the second."));
         QCOMPARE(row(*page, "a")->copyButton()->text(), QString("Copy"));
         QCOMPARE(row(*page, "b")->copyButton()->text(), QString("Copied"));
         QTest::qWait(1000);  // past two seconds after the first copy
         QVERIFY(row(*page, "b")->copied());
         QVERIFY(test::waitUntil([&] { return !row(*page, "b")->copied(); }, 3s));
-        QVERIFY2(sinceSecond.elapsed() >= 1900, qPrintable(QString::number(sinceSecond.elapsed())));
+        QVERIFY2(sinceSecond.elapsed() >= 2000, qPrintable(QString::number(sinceSecond.elapsed())));
         QVERIFY(!page->copied());
 
         test::await(page->copy(row(*page, "blank")->recording()));

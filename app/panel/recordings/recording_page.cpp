@@ -141,6 +141,8 @@ RecordingPage::RecordingPage(Backend& backend, Recording recording, QWidget* par
     layout->addStretch(1);
 
     m_copiedTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; "Copied" stays its full two seconds.
+    m_copiedTimer.setTimerType(Qt::PreciseTimer);
     m_copiedTimer.setInterval(copiedMs);
     connect(&m_copiedTimer, &QTimer::timeout, this, [this] {
         m_copied = false;

@@ -88,6 +88,8 @@ RecordingsPage::RecordingsPage(Backend& backend, QWidget* parent)
     body()->addLayout(m_states, 1);
 
     m_copiedTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; "Copied" stays its full two seconds.
+    m_copiedTimer.setTimerType(Qt::PreciseTimer);
     m_copiedTimer.setInterval(copiedMs);
     connect(&m_copiedTimer, &QTimer::timeout, this, [this] {
         m_copied.reset();

@@ -329,10 +329,12 @@ private slots:
         QTest::newRow("function fails") << "500" << true << true << failed;
         // The function is missing: the client deletes by itself, and the audio refuses.
         QTest::newRow("audio delete fails") << "storage 500" << true << true << failed;
+        // The function deletes the document and its texts, then fails on the audio.
+        QTest::newRow("document deleted, audio fails") << "audio fails" << false << true << failed;
         QTest::newRow("client-side delete") << "storage ok" << false << false << "";
     }
     // The dialog names the recording; what the stand-in holds afterwards; the list is read
-    // again in every case but a cancel.
+    // again in every case but a cancel (a recording added meanwhile shows then).
     void deleting() {
         QFETCH(QString, answer);
         QFETCH(bool, documentLeft);
@@ -351,6 +353,8 @@ private slots:
             if (answer == "storage 500")
                 cloud->fault({{"path", "/v0/b/"}, {"method", "DELETE"}, {"status", 500}, {"times", 1}});
         }
+        if (answer == "audio fails") cloud->script("desktopDelete.audioFails", true);
+        add("r3", "Added meanwhile", "2026-03-01T10:00:00Z");
         cloud->clearRequests();
         auto* entry = row(*page, "r1")->moreButton()->menu()->findChild<QPushButton*>("delete");
         entry->click();
@@ -370,11 +374,13 @@ private slots:
             }));
         QTest::qWait(100);
         QCOMPARE(cloud->document(documentPath("r1")).is_null(), !documentLeft);
+        QCOMPARE(cloud->document(documentPath("r1") + "/transcription/t1").is_null(), !documentLeft);
         QCOMPARE(cloud->object(bucket(), objectName("r1.wav")).has_value(), audioLeft);
         QVERIFY(cloud->object(bucket(), objectName("r2.wav")).has_value());
         QCOMPARE(notice(), message);
         QStringList expected{"Kept"};
         if (documentLeft) expected.prepend("Call with Ann");
+        if (answer != "cancel") expected.append("Added meanwhile");
         QCOMPARE(names(*page), expected);
     }
 

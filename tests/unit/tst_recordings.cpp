@@ -153,7 +153,8 @@ private slots:
     }
 
     // Rows in the order received, with their badge state, name, date and length; an
-    // unreadable time leaves only " · " and the length; copying only once transcribed.
+    // unreadable time leaves only " · " and the length, a missing name reads "Untitled";
+    // copying only once transcribed.
     void loadShowsTheRowsInOrder() {
         add("old", "Older one", "2026-03-04T10:00:00Z");
         add("new", "Newer one", "2026-03-05T13:07:00Z", 1);
@@ -168,6 +169,7 @@ private slots:
         QVERIFY(!fresh->copyButton()->isEnabled());
         QVERIFY(row(*page, "old")->copyButton()->isEnabled());
         QCOMPARE(row(*page, "odd")->shownDetails(), QString(" · 1:05"));
+        QCOMPARE(row(*page, "odd")->shownName(), QString("Untitled"));
         QCOMPARE(row(*page, "new")->copyButton()->text(), QString("Copy"));
     }
 

@@ -87,10 +87,10 @@ RecordingRow::RecordingRow(Recording recording, QString details, Actions actions
       m_more(new QToolButton) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QString::fromStdString(m_recording.name));
+    const AppLocalizations& t = orvane::tr();
+    setAccessibleName(_untitled() ? t.recordingsUntitled() : QString::fromStdString(m_recording.name));
     setAccessibleDescription(m_details);
 
-    const AppLocalizations& t = orvane::tr();
     m_copy->setFont(palette::font(14));
     m_copy->setEnabled(m_recording.transcribed);
     m_copy->setCursor(Qt::ArrowCursor);
@@ -144,9 +144,12 @@ QRectF RecordingRow::_textArea() const {
     return QRectF(textLeft, 0, std::max(0.0, right - textLeft), height());
 }
 
+bool RecordingRow::_untitled() const { return QString::fromStdString(m_recording.name).trimmed().isEmpty(); }
+
 QString RecordingRow::shownName() const {
-    return QFontMetrics(nameFont())
-        .elidedText(QString::fromStdString(m_recording.name), Qt::ElideRight, static_cast<int>(_textArea().width()));
+    // A recording without a name reads "Untitled" in grey rather than leaving its first line empty.
+    const QString name = _untitled() ? orvane::tr().recordingsUntitled() : QString::fromStdString(m_recording.name);
+    return QFontMetrics(nameFont()).elidedText(name, Qt::ElideRight, static_cast<int>(_textArea().width()));
 }
 
 QString RecordingRow::shownDetails() const {
@@ -159,7 +162,7 @@ void RecordingRow::paintEvent(QPaintEvent*) {
     drawBadge(p, QRectF(margin, (height() - badgeSize) / 2.0, badgeSize, badgeSize), m_recording.transcribed);
     const QRectF area = _textArea();
     const double middle = height() / 2.0;
-    p.setPen(palette::text);
+    p.setPen(_untitled() ? palette::secondaryText : palette::text);
     p.setFont(nameFont());
     p.drawText(QRectF(area.left(), middle - 22, area.width(), 22), Qt::AlignLeft | Qt::AlignBottom, shownName());
     p.setPen(palette::secondaryText);

@@ -172,11 +172,11 @@ private:
         return list;
     }
 
-    // The colour inside the row's badge, beside its cloud.
+    // The colour inside the row's badge, left of its cloud.
     static QColor badge(RecordingRow& row) {
         const QImage image = row.grab().toImage();
         const double ratio = image.devicePixelRatio();
-        return image.pixelColor(int(15 * ratio), int(row.height() / 2 * ratio));
+        return image.pixelColor(int(13 * ratio), int(row.height() / 2 * ratio));
     }
 
 private slots:

@@ -157,9 +157,9 @@ Json textDoc(const std::string& raw, const std::string& improved) {
                 {"created_at", {{"stringValue", CloudState::timestamp()}}}};
 }
 
-void removeRecording(const Call& c, const std::string& id) {
+void removeRecording(const Call& c, const std::string& id, bool withAudio = true) {
     const auto name = c.recordingDoc(id);
-    if (auto* doc = c.s.state.document(name)) {
+    if (auto* doc = withAudio ? c.s.state.document(name) : nullptr) {
         auto f = (*doc)["fields"].find("fileName");
         if (f != (*doc)["fields"].end() && f->contains("stringValue"))
             c.s.state.removeObject(c.bucket(), "recordings/" + c.uid + "/" + (*f)["stringValue"].get<std::string>());
@@ -408,6 +408,11 @@ void installFunctionsService(StandIn& s) {
             auto id = c.text("recordingId");
             if (id.empty() || !s.state.document(c.recordingDoc(id)))
                 return c.fail(404, "Recording not found.", "NOT_FOUND");
+            // Scripted: the document and its texts go, then the storage refuses the audio.
+            if (s.control.take("desktopDelete.audioFails")) {
+                removeRecording(c, id, false);
+                return c.fail(500, "The audio of the recording could not be deleted.", "INTERNAL");
+            }
             removeRecording(c, id);
             return c.ok(Json{{"success", true}});
         }

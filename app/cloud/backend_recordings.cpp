@@ -61,7 +61,19 @@ Future<void> Backend::deleteRecording(Recording recording) {
         if (response.status != 200 && response.status != 204 && response.status != 404)
             throw BackendException(response.status, response.body);
     }
-    co_await _firestore("DELETE", "/Recording/" + encodeSegment(recording.identifier));
+    // Deleting a document leaves its collections behind: the texts go first, a page at a
+    // time (a bounded number of pages, in case a text refuses to go).
+    const std::string path = "/Recording/" + encodeSegment(recording.identifier);
+    for (int page = 0; page < 20; ++page) {
+        const auto texts = co_await _query(path, "transcription", 50);
+        if (!alive) throw abandoned();
+        if (texts.empty()) break;
+        for (const auto& [name, fields] : texts) {
+            co_await _firestore("DELETE", path + "/transcription/" + encodeSegment(name.substr(name.rfind('/') + 1)));
+            if (!alive) throw abandoned();
+        }
+    }
+    co_await _firestore("DELETE", path);
 }
 
 Future<std::string> Backend::recordingText(std::string identifier) {

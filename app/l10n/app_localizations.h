@@ -260,6 +260,8 @@ public:
     virtual QString recordingPause() const = 0;
     virtual QString recordingTranscription() const = 0;
     virtual QString recordingCopyText() const = 0;
+    // Shown in place of the name of a recording that has none.
+    virtual QString recordingsUntitled() const = 0;
 
 private:
     QString m_localeName;

@@ -323,6 +323,7 @@ public:
     QString recordingPause() const override { return u"Pause"_s; }
     QString recordingTranscription() const override { return u"Transkription"_s; }
     QString recordingCopyText() const override { return u"Text kopieren"_s; }
+    QString recordingsUntitled() const override { return u"Ohne Titel"_s; }
 };
 
 const AppLocalizations& appLocalizationsDe() {

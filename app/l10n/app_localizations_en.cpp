@@ -320,6 +320,7 @@ public:
     QString recordingPause() const override { return u"Pause"_s; }
     QString recordingTranscription() const override { return u"Transcription"_s; }
     QString recordingCopyText() const override { return u"Copy the text"_s; }
+    QString recordingsUntitled() const override { return u"Untitled"_s; }
 };
 
 const AppLocalizations& appLocalizationsEn() {

@@ -326,6 +326,7 @@ public:
     QString recordingPause() const override { return u"Pause"_s; }
     QString recordingTranscription() const override { return u"Transcription"_s; }
     QString recordingCopyText() const override { return u"Copier le texte"_s; }
+    QString recordingsUntitled() const override { return u"Sans titre"_s; }
 };
 
 const AppLocalizations& appLocalizationsFr() {

@@ -318,6 +318,7 @@ public:
     QString recordingPause() const override { return u"Pauzeren"_s; }
     QString recordingTranscription() const override { return u"Transcriptie"_s; }
     QString recordingCopyText() const override { return u"Tekst kopiëren"_s; }
+    QString recordingsUntitled() const override { return u"Zonder titel"_s; }
 };
 
 const AppLocalizations& appLocalizationsNl() {

@@ -283,6 +283,9 @@ private slots:
         cloud->putDocument(recordingPath("r2"),
                            {{"fileName", {{"stringValue", "a b.wav"}}}, {"created_at", {{"stringValue", "2026"}}}});
         if (withAudio) cloud->putObject("orvane-local.appspot.com", "recordings/" + uid + "/a b.wav", "RIFF");
+        for (const char* text : {"/transcription/t1", "/transcription/t2"})
+            cloud->putDocument(recordingPath("r2") + text, {{"raw_transcription", {{"stringValue", "Its text."}}},
+                                                            {"created_at", {{"stringValue", "2026"}}}});
         cloud->fault({{"path", cloud->functionPath("desktopDelete")},
                       {"status", 404},
                       {"times", 1},
@@ -293,6 +296,9 @@ private slots:
         r.fileName = "a b.wav";
         test::await(backend->deleteRecording(r));
         QVERIFY(cloud->document(recordingPath("r2")).is_null());
+        // With its texts, which a document's deletion leaves behind.
+        QVERIFY(cloud->document(recordingPath("r2") + "/transcription/t1").is_null());
+        QVERIFY(cloud->document(recordingPath("r2") + "/transcription/t2").is_null());
         QVERIFY(!cloud->object("orvane-local.appspot.com", "recordings/" + uid + "/a b.wav"));
         auto storage = cloud->requests("/v0/b/").at(0);
         QVERIFY(storage["target"].get<std::string>().find("/o/recordings%2F" + uid + "%2Fa%20b.wav") !=

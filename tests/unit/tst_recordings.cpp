@@ -153,7 +153,8 @@ private slots:
     }
 
     // Rows in the order received, with their badge state, name, date and length; an
-    // unreadable time leaves only " · " and the length; copying only once transcribed.
+    // unreadable time leaves only " · " and the length, a missing name reads "Untitled";
+    // copying only once transcribed.
     void loadShowsTheRowsInOrder() {
         add("old", "Older one", "2026-03-04T10:00:00Z");
         add("new", "Newer one", "2026-03-05T13:07:00Z", 1);
@@ -168,6 +169,7 @@ private slots:
         QVERIFY(!fresh->copyButton()->isEnabled());
         QVERIFY(row(*page, "old")->copyButton()->isEnabled());
         QCOMPARE(row(*page, "odd")->shownDetails(), QString(" · 1:05"));
+        QCOMPARE(row(*page, "odd")->shownName(), QString("Untitled"));
         QCOMPARE(row(*page, "new")->copyButton()->text(), QString("Copy"));
     }
 
@@ -329,10 +331,12 @@ private slots:
         QTest::newRow("function fails") << "500" << true << true << failed;
         // The function is missing: the client deletes by itself, and the audio refuses.
         QTest::newRow("audio delete fails") << "storage 500" << true << true << failed;
+        // The function deletes the document and its texts, then fails on the audio.
+        QTest::newRow("document deleted, audio fails") << "audio fails" << false << true << failed;
         QTest::newRow("client-side delete") << "storage ok" << false << false << "";
     }
     // The dialog names the recording; what the stand-in holds afterwards; the list is read
-    // again in every case but a cancel.
+    // again in every case but a cancel (a recording added meanwhile shows then).
     void deleting() {
         QFETCH(QString, answer);
         QFETCH(bool, documentLeft);
@@ -351,6 +355,8 @@ private slots:
             if (answer == "storage 500")
                 cloud->fault({{"path", "/v0/b/"}, {"method", "DELETE"}, {"status", 500}, {"times", 1}});
         }
+        if (answer == "audio fails") cloud->script("desktopDelete.audioFails", true);
+        add("r3", "Added meanwhile", "2026-03-01T10:00:00Z");
         cloud->clearRequests();
         auto* entry = row(*page, "r1")->moreButton()->menu()->findChild<QPushButton*>("delete");
         entry->click();
@@ -370,11 +376,13 @@ private slots:
             }));
         QTest::qWait(100);
         QCOMPARE(cloud->document(documentPath("r1")).is_null(), !documentLeft);
+        QCOMPARE(cloud->document(documentPath("r1") + "/transcription/t1").is_null(), !documentLeft);
         QCOMPARE(cloud->object(bucket(), objectName("r1.wav")).has_value(), audioLeft);
         QVERIFY(cloud->object(bucket(), objectName("r2.wav")).has_value());
         QCOMPARE(notice(), message);
         QStringList expected{"Kept"};
         if (documentLeft) expected.prepend("Call with Ann");
+        if (answer != "cancel") expected.append("Added meanwhile");
         QCOMPARE(names(*page), expected);
     }
 

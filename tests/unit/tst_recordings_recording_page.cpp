@@ -304,8 +304,10 @@ private slots:
             store("dictation-1.wav", tone(1500), 75000,
                   "Chère Madame Dupont-Janssens,\n\nSuite à notre entretien de ce matin, je vous confirme que le "
                   "dossier de succession sera examiné la semaine prochaine.");
+        // Without audio, and without a name.
         Recording noAudio = recording;
         noAudio.fileName.clear();
+        noAudio.name.clear();
         for (const char* language : {"en", "de", "fr", "nl"}) {
             useLanguage(language);
             for (double ratio : {1.0, 1.5, 2.0}) {

@@ -23,7 +23,10 @@ DeleteDialog::DeleteDialog(const QString& recordingName, QWidget* parent)
     connect(confirmButton(), &QPushButton::clicked, this, [this] { finishWith(true); });
 }
 
-void DeleteDialog::retranslate() { m_text->setText(orvane::tr().recordingsDeleteText(m_name)); }
+void DeleteDialog::retranslate() {
+    const AppLocalizations& t = orvane::tr();
+    m_text->setText(t.recordingsDeleteText(m_name.trimmed().isEmpty() ? t.recordingsUntitled() : m_name));
+}
 
 Future<bool> DeleteDialog::confirmed() {
     const Future<std::optional<QVariant>> asked = ask();

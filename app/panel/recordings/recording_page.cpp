@@ -96,8 +96,6 @@ RecordingPage::RecordingPage(Backend& backend, Recording recording, QWidget* par
     m_name->setFont(palette::font(20, true));
     m_name->setWordWrap(true);
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setText(QString::fromStdString(m_recording.name));
-    palette::setColour(*m_name, QPalette::WindowText, palette::text);
     layout->addWidget(m_name);
     m_details->setContentsMargins(0, 4, 0, 12);
     layout->addWidget(m_details);
@@ -295,6 +293,11 @@ void RecordingPage::_showText() {
 void RecordingPage::_texts() {
     const AppLocalizations& t = orvane::tr();
     setTitles(QString(), t.recordingsTitle());
+    // A recording without a name is called "Untitled", in grey.
+    const QString name = QString::fromStdString(m_recording.name);
+    const bool untitled = name.trimmed().isEmpty();
+    m_name->setText(untitled ? t.recordingsUntitled() : name);
+    palette::setColour(*m_name, QPalette::WindowText, untitled ? palette::secondaryText : palette::text);
     m_details->setText(RecordingsPage::details(m_recording));
     m_transcription->setText(t.recordingTranscription().toUpper());
     m_play->updateTexts();

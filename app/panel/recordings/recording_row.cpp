@@ -27,32 +27,34 @@ constexpr int textGap = 10;   // between the texts and the buttons
 QFont nameFont() { return palette::font(16); }
 QFont detailsFont() { return palette::font(13); }
 
-// A cloud fitted into `box`: two bumps over a flat base.
+// A cloud fitted into `box`: a flat base with round ends under a large and a small bump.
 QPainterPath cloud(const QRectF& box) {
     const double w = box.width(), h = box.height();
-    QPainterPath path;
-    path.addEllipse(QRectF(box.left(), box.top() + h * 0.38, w * 0.42, h * 0.5));
-    path.addEllipse(QRectF(box.left() + w * 0.22, box.top() + h * 0.12, w * 0.5, h * 0.62));
-    path.addEllipse(QRectF(box.left() + w * 0.55, box.top() + h * 0.32, w * 0.45, h * 0.56));
-    path.addRect(QRectF(box.left() + w * 0.2, box.top() + h * 0.6, w * 0.6, h * 0.28));
-    return path.simplified();
+    QPainterPath base, large, small;
+    base.addRoundedRect(QRectF(box.left(), box.top() + h * 0.45, w, h * 0.55), h * 0.275, h * 0.275);
+    large.addEllipse(QPointF(box.left() + w * 0.58, box.top() + h * 0.4), w * 0.3, w * 0.3);
+    small.addEllipse(QPointF(box.left() + w * 0.3, box.top() + h * 0.55), w * 0.2, w * 0.2);
+    // United, not added: overlapping parts of one path cancel out where they cross.
+    return base.united(large).united(small);
 }
 
 void drawBadge(QPainter& p, const QRectF& box, bool transcribed) {
     QPainterPath square;
     square.addRoundedRect(box, 7, 7);
-    p.fillPath(square, transcribed ? palette::green : palette::secondaryText);
-    const QRectF inner = box.adjusted(6, 8, -6, -7);
+    const QColor colour = transcribed ? palette::green : palette::secondaryText;
+    p.fillPath(square, colour);
+    // Most of the badge's width, so that the tick inside stays legible at 100 %.
+    const double w = box.width() * 0.74, h = w * 0.72;
+    const QRectF inner(box.center().x() - w / 2, box.center().y() - h / 2 + box.height() * 0.03, w, h);
     p.fillPath(cloud(inner), Qt::white);
     if (!transcribed) return;
-    // The tick, cut out of the cloud in the badge's green.
-    QPen pen(palette::green, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    const double cx = inner.center().x(), cy = inner.top() + inner.height() * 0.6;
+    // The tick, cut out of the cloud in the badge's colour.
+    p.setPen(QPen(colour, std::max(2.0, w * 0.1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
     QPainterPath tick;
-    tick.moveTo(cx - 4.5, cy);
-    tick.lineTo(cx - 1.5, cy + 3);
-    tick.lineTo(cx + 4.5, cy - 3.5);
+    tick.moveTo(inner.left() + w * 0.33, inner.top() + h * 0.64);
+    tick.lineTo(inner.left() + w * 0.46, inner.top() + h * 0.78);
+    tick.lineTo(inner.left() + w * 0.7, inner.top() + h * 0.46);
     p.drawPath(tick);
 }
 
@@ -87,10 +89,10 @@ RecordingRow::RecordingRow(Recording recording, QString details, Actions actions
       m_more(new QToolButton) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QString::fromStdString(m_recording.name));
+    const AppLocalizations& t = orvane::tr();
+    setAccessibleName(_untitled() ? t.recordingsUntitled() : QString::fromStdString(m_recording.name));
     setAccessibleDescription(m_details);
 
-    const AppLocalizations& t = orvane::tr();
     m_copy->setFont(palette::font(14));
     m_copy->setEnabled(m_recording.transcribed);
     m_copy->setCursor(Qt::ArrowCursor);
@@ -144,9 +146,12 @@ QRectF RecordingRow::_textArea() const {
     return QRectF(textLeft, 0, std::max(0.0, right - textLeft), height());
 }
 
+bool RecordingRow::_untitled() const { return QString::fromStdString(m_recording.name).trimmed().isEmpty(); }
+
 QString RecordingRow::shownName() const {
-    return QFontMetrics(nameFont())
-        .elidedText(QString::fromStdString(m_recording.name), Qt::ElideRight, static_cast<int>(_textArea().width()));
+    // A recording without a name reads "Untitled" in grey rather than leaving its first line empty.
+    const QString name = _untitled() ? orvane::tr().recordingsUntitled() : QString::fromStdString(m_recording.name);
+    return QFontMetrics(nameFont()).elidedText(name, Qt::ElideRight, static_cast<int>(_textArea().width()));
 }
 
 QString RecordingRow::shownDetails() const {
@@ -159,7 +164,7 @@ void RecordingRow::paintEvent(QPaintEvent*) {
     drawBadge(p, QRectF(margin, (height() - badgeSize) / 2.0, badgeSize, badgeSize), m_recording.transcribed);
     const QRectF area = _textArea();
     const double middle = height() / 2.0;
-    p.setPen(palette::text);
+    p.setPen(_untitled() ? palette::secondaryText : palette::text);
     p.setFont(nameFont());
     p.drawText(QRectF(area.left(), middle - 22, area.width(), 22), Qt::AlignLeft | Qt::AlignBottom, shownName());
     p.setPen(palette::secondaryText);

@@ -43,6 +43,7 @@ protected:
 
 private:
     QRectF _textArea() const;
+    bool _untitled() const;
 
     Recording m_recording;
     QString m_details;

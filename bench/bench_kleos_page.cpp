@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "cloud/account.h"
 #include "cloud/backend.h"
 #include "l10n/l10n.h"
 #include "panel/kleos/kleos_page.h"
 #include "panel/shell/navigator.h"
-#include "platform/fake/fake_secret_protector.h"
 #include "support/local_cloud.h"
+#include "support/signed_in_window.h"
 #include "support/test_support.h"
 
 using namespace orvane;
@@ -54,20 +53,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     useLanguage("en");
     test::LocalCloud cloud;
-    QTemporaryDir data;
-    cloud.createUser("bench@example.com", "secret1");
-    Account account(Environment::named("local"), data.path().toStdString(), std::make_shared<FakeSecretProtector>());
-    test::await(account.signIn("bench@example.com", "secret1"));
-    Backend backend(account);
+    test::SignedInWindow window(cloud, "bench", 480);
+    Backend& backend = window.backend();
+    Navigator& navigator = window.navigator();
     test::await(backend.saveKleosSettings({{"kleos_client_id", "demo-client"},
                                            {"kleos_client_secret", "demo-secret"},
                                            {"notification_emails", {"ann@example.com", "bob@example.com"}},
                                            {"dictation_languages", {"fr", "nl"}}}));
-    Navigator navigator;
-    navigator.setAnimated(false);
-    navigator.resize(480, 700);
-    navigator.setRoot(new QWidget);
-    navigator.show();
 
     // Opening: the load, the form built, one paint.
     const int rounds = 20;

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "cloud/account.h"
 #include "cloud/backend.h"
 #include "cloud/environment.h"
 #include "core/data_folder.h"
@@ -23,9 +22,9 @@
 #include "panel/recordings/recording_page.h"
 #include "panel/recordings/recordings_page.h"
 #include "panel/shell/navigator.h"
-#include "platform/fake/fake_secret_protector.h"
 #include "speech/outbox.h"
 #include "support/local_cloud.h"
+#include "support/signed_in_window.h"
 #include "support/test_support.h"
 
 using namespace orvane;
@@ -79,10 +78,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     useLanguage("en");
     test::LocalCloud cloud;
-    const std::string uid = cloud.createUser("bench@example.com", "secret1");
-    Account account(Environment::named("local"), data.path().toStdString(), std::make_shared<FakeSecretProtector>());
-    test::await(account.signIn("bench@example.com", "secret1"));
-    Backend backend(account);
+    test::SignedInWindow window(cloud, "bench");
+    const std::string uid = window.uid();
+    Backend& backend = window.backend();
+    Navigator& navigator = window.navigator();
     const std::string bucket = Environment::named("local").storageBucket();
 
     // Thirty recordings, each with its text; the first one with a minute of audio.
@@ -102,12 +101,6 @@ int main(int argc, char** argv) {
     }
     const std::string minute = audio(60);
     cloud.putObject(bucket, "recordings/" + uid + "/r0.wav", minute);
-
-    Navigator navigator;
-    navigator.setAnimated(false);
-    navigator.resize(440, 700);
-    navigator.setRoot(new QWidget);
-    navigator.show();
 
     // The list: the request alone, then the whole reload up to 30 rows painted.
     const int rounds = 20;

@@ -10,11 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
-#include <filesystem>
 
-#include "cloud/account.h"
 #include "cloud/backend.h"
 #include "l10n/l10n.h"
 #include "panel/kleos/add_address_dialog.h"
@@ -28,14 +25,13 @@
 #include "panel/shell/form_row.h"
 #include "panel/shell/navigator.h"
 #include "panel/shell/toggle_switch.h"
-#include "platform/fake/fake_secret_protector.h"
 #include "support/local_cloud.h"
+#include "support/signed_in_window.h"
 #include "support/test_support.h"
 #include "ui/rebuild_all.h"
 
 using namespace orvane;
 using Json = nlohmann::ordered_json;
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
@@ -72,11 +68,9 @@ QStringList listed(KleosPage& page) {
 class TestKleosPage : public QObject {
     Q_OBJECT
     std::unique_ptr<test::LocalCloud> cloud;
-    std::unique_ptr<QTemporaryDir> data;
-    std::unique_ptr<Account> account;
-    std::unique_ptr<Backend> backend;
-    std::unique_ptr<Navigator> navigator;
-    int users = 0;
+    std::unique_ptr<test::SignedInWindow> window;
+    Backend* backend = nullptr;  // the window's
+    Navigator* navigator = nullptr;
 
     Json saves() { return cloud->requests(cloud->functionPath("saveKleosCredentials")); }
 
@@ -138,24 +132,11 @@ private slots:
     }
     void init() {
         cloud->reset();
-        data = std::make_unique<QTemporaryDir>();
-        const std::string email = "lawyer" + std::to_string(++users) + "@example.com";
-        cloud->createUser(email, "secret1");
-        account = std::make_unique<Account>(Environment::named("local"), fs::path(data->path().toStdString()),
-                                            std::make_shared<FakeSecretProtector>());
-        test::await(account->signIn(email, "secret1"));
-        backend = std::make_unique<Backend>(*account);
-        navigator = std::make_unique<Navigator>();
-        navigator->setAnimated(false);
-        navigator->resize(480, 700);
-        navigator->setRoot(new QWidget);
-        navigator->show();
+        window = std::make_unique<test::SignedInWindow>(*cloud, "lawyer", 480);
+        backend = &window->backend();
+        navigator = &window->navigator();
     }
-    void cleanup() {
-        navigator.reset();
-        backend.reset();
-        account.reset();
-    }
+    void cleanup() { window.reset(); }
 
     // What was saved comes back into the form; the stored secrets only as "Unchanged".
     void loadShowsTheStoredSettings() {

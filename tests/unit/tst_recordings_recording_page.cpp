@@ -9,12 +9,9 @@
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
-#include <filesystem>
 
-#include "cloud/account.h"
 #include "cloud/backend.h"
 #include "cloud/environment.h"
 #include "core/data_folder.h"
@@ -22,15 +19,14 @@
 #include "panel/recordings/play_button.h"
 #include "panel/recordings/recording_page.h"
 #include "panel/shell/navigator.h"
-#include "platform/fake/fake_secret_protector.h"
 #include "speech/outbox.h"
 #include "support/local_cloud.h"
+#include "support/signed_in_window.h"
 #include "support/test_support.h"
 #include "ui/rebuild_all.h"
 
 using namespace orvane;
 using Json = nlohmann::ordered_json;
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
@@ -52,12 +48,10 @@ std::string tone(int ms) {
 class TestRecordingPage : public QObject {
     Q_OBJECT
     std::unique_ptr<test::LocalCloud> cloud;
-    std::unique_ptr<QTemporaryDir> data;
-    std::unique_ptr<Account> account;
-    std::unique_ptr<Backend> backend;
-    std::unique_ptr<Navigator> navigator;
+    std::unique_ptr<test::SignedInWindow> window;
+    Backend* backend = nullptr;  // the window's
+    Navigator* navigator = nullptr;
     std::string uid;
-    int users = 0;
 
     std::string bucket() const { return Environment::named("local").storageBucket(); }
 
@@ -104,24 +98,13 @@ private slots:
     }
     void init() {
         cloud->reset();
-        data = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", data->path().toUtf8());
-        const std::string email = "player" + std::to_string(++users) + "@example.com";
-        uid = cloud->createUser(email, "secret1");
-        account = std::make_unique<Account>(Environment::named("local"), fs::path(data->path().toStdString()),
-                                            std::make_shared<FakeSecretProtector>());
-        test::await(account->signIn(email, "secret1"));
-        backend = std::make_unique<Backend>(*account);
-        navigator = std::make_unique<Navigator>();
-        navigator->setAnimated(false);
-        navigator->resize(440, 700);
-        navigator->setRoot(new QWidget);
-        navigator->show();
+        window = std::make_unique<test::SignedInWindow>(*cloud, "player");
+        backend = &window->backend();
+        navigator = &window->navigator();
+        uid = window->uid();
     }
     void cleanup() {
-        navigator.reset();
-        backend.reset();
-        account.reset();
+        window.reset();
         useLanguage("en");
     }
 

@@ -11,7 +11,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 # Worktrees and clean clones share cache entries (debug info then names the first directory).
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build run test test-unit asan bench screens crash fuzz clean
+.PHONY: deps configure build run test test-unit asan bench screens crash fuzz clean windows
 
 deps:
 	@scripts/install-deps
@@ -48,6 +48,12 @@ screens: build
 	ORVANE_PANEL_SNAPSHOTS=$(CURDIR)/$(BUILD)/screens ORVANE_PILL_SNAPSHOTS=$(CURDIR)/$(BUILD)/screens \
 	  QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) -R 'tst_(panel_shell|sign_in|correction_view|kleos_page|pill_view|settings|shortcut|texts|recordings)' --output-on-failure
 	@echo "screens: $$(ls $(BUILD)/screens | wc -l) pictures in $(BUILD)/screens"
+
+# The Windows program, cross-built with MinGW-w64: $(BUILD)-windows/orvane_desktop/ holds the exe,
+# its assets and DLLs, ready to copy to a Windows machine. It needs the MinGW Qt and libcurl that
+# scripts/windows-deps builds once into ~/.cache/orvane-windows (and says so when they are missing).
+windows:
+	scripts/windows-program $(BUILD)-windows -j$(JOBS)
 
 # Benchmarks print figures; they never pass or fail and `make test` does not run them.
 bench: configure

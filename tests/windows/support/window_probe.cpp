@@ -1,0 +1,84 @@
+// What the end-to-end test of the Windows program asks Wine about its windows, from another
+// process, the way another application would see them:
+//
+//   window_probe styles TITLE        "visible noactivate toolwindow topmost" flags as 0/1
+//   window_probe text CLASS          the text of the first Edit control of the top-level window
+//                                    of class CLASS (Notepad's editor), UTF-8, nothing added
+//   window_probe foreground          the title of the foreground window
+//   window_probe close TITLE         posts WM_CLOSE to the top-level window titled TITLE
+//
+// Output goes to stdout as raw bytes. Exit status: 0 done, 1 no such window, 2 bad usage.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/windows/wide_string.h"
+
+namespace {
+
+void write(const std::string& bytes) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+std::wstring titleOf(HWND window) {
+    std::wstring title(512, L'\0');
+    const int length = GetWindowTextW(window, title.data(), static_cast<int>(title.size()));
+    title.resize(length > 0 ? length : 0);
+    return title;
+}
+
+// WM_GETTEXT works across processes (GetWindowTextW returns only captions there).
+std::wstring controlText(HWND control) {
+    const LRESULT length = SendMessageW(control, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+int styles(const std::wstring& title) {
+    const HWND window = FindWindowW(nullptr, title.c_str());
+    if (!window) return 1;
+    const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    auto flag = [](bool on) { return on ? std::string("1") : std::string("0"); };
+    write("visible=" + flag(IsWindowVisible(window)) + " noactivate=" + flag(ex & WS_EX_NOACTIVATE) +
+          " toolwindow=" + flag(ex & WS_EX_TOOLWINDOW) + " topmost=" + flag(ex & WS_EX_TOPMOST) + "\n");
+    return 0;
+}
+
+int text(const std::wstring& className) {
+    const HWND window = FindWindowW(className.c_str(), nullptr);
+    if (!window) return 1;
+    const HWND edit = FindWindowExW(window, nullptr, L"Edit", nullptr);
+    if (!edit) return 1;
+    write(orvane::toUtf8(controlText(edit)));
+    return 0;
+}
+
+int foreground() {
+    const HWND window = GetForegroundWindow();
+    if (!window) return 1;
+    write(orvane::toUtf8(titleOf(window)) + "\n");
+    return 0;
+}
+
+int close(const std::wstring& title) {
+    const HWND window = FindWindowW(nullptr, title.c_str());
+    if (!window) return 1;
+    return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::vector<std::wstring> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == L"styles") return styles(args[1]);
+    if (args.size() == 2 && args[0] == L"text") return text(args[1]);
+    if (args.size() == 1 && args[0] == L"foreground") return foreground();
+    if (args.size() == 2 && args[0] == L"close") return close(args[1]);
+    write("usage: window_probe styles TITLE | text CLASS | foreground | close TITLE\n");
+    return 2;
+}

@@ -159,6 +159,21 @@ private slots:
                  qPrintable(readFile(out)));
     }
 
+    // Characters the layout lacks are bound to spare keys while the target reads them, then
+    // the keyboard is exactly as before: no binding left, no key of the layout changed.
+    void keyboardAsBeforeOnceTyped() {
+        const QString out = startQtTarget();
+        QVERIFY(!out.isEmpty());
+        QVERIFY(test::waitUntil([&] { return m_keys.boundCount() == 0; }));  // earlier texts' bindings gone
+        const QByteArray before = m_desktop.run("xkbcomp", {"-xkb", qEnvironmentVariable("DISPLAY"), "-"});
+        QVERIFY(before.contains("xkb_symbols"));
+        TextInserter(m_keys, m_clipboard).type(sample);
+        QVERIFY(m_keys.boundCount() > 0);
+        QVERIFY2(test::waitUntil([&] { return readFile(out) == sampleTyped; }), qPrintable(readFile(out)));
+        QVERIFY(test::waitUntil([&] { return m_keys.boundCount() == 0; }));
+        QCOMPARE(m_desktop.run("xkbcomp", {"-xkb", qEnvironmentVariable("DISPLAY"), "-"}), before);
+    }
+
     void pasteAndRestore() {
         const QString out = startQtTarget();
         QVERIFY(!out.isEmpty());

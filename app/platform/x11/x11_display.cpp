@@ -9,7 +9,17 @@
 
 namespace orvane {
 
+namespace {
+
+// A request about a window that went away meanwhile (the window in front closed while keys
+// or a ping were on their way) fails with BadWindow, and Xlib's default handler would end
+// the whole process. Every caller checks what it reads instead.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
 X11Display::X11Display() {
+    XSetErrorHandler(ignoreError);
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) throw PlatformError("no X11 display: DISPLAY is not set (Wayland alone is not supported)");
     m_display = XOpenDisplay(name);

@@ -1,14 +1,22 @@
 #include "platform/x11/x11_key_sender.h"
 
+// Qt before Xlib, whose macros (Bool, Status) clash with Qt's names.
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
+#include <tuple>
 
 #include "platform/platform_error.h"
 #include "platform/x11/x11_display.h"
@@ -16,9 +24,6 @@
 namespace orvane {
 
 namespace {
-
-// Clients read a changed keymap late: typing sooner than this after a remap loses keys.
-constexpr auto remapSettle = std::chrono::milliseconds(50);
 
 KeySym keysymForVirtualKey(std::uint16_t v) {
     if (v >= vk::keyA && v <= vk::keyZ) return XK_a + (v - vk::keyA);
@@ -81,53 +86,122 @@ std::vector<Action> actionsFor(const std::vector<KeyEvent>& events) {
     return actions;
 }
 
-// Where a keysym sits in the current layout (first group): keycode and whether Shift is needed.
-struct Placement {
-    KeyCode code = 0;
-    bool shift = false;
-};
+// The core keyboard mapping, read fresh: the layout may change between two texts.
+struct Keymap {
+    int minCode = 0;
+    int maxCode = 0;
+    int perCode = 0;
+    std::vector<KeySym> syms;
 
-Placement placementOf(Display* d, KeySym ks) {
-    int minCode = 0, maxCode = 0;
-    XDisplayKeycodes(d, &minCode, &maxCode);
-    for (int code = minCode; code <= maxCode; ++code) {
-        for (int level = 0; level < 2; ++level) {
-            if (XkbKeycodeToKeysym(d, KeyCode(code), 0, level) == ks) return {KeyCode(code), level == 1};
+    explicit Keymap(Display* d) {
+        XDisplayKeycodes(d, &minCode, &maxCode);
+        KeySym* map = XGetKeyboardMapping(d, KeyCode(minCode), maxCode - minCode + 1, &perCode);
+        if (map) {
+            syms.assign(map, map + std::size_t(maxCode - minCode + 1) * std::size_t(perCode));
+            XFree(map);
         }
     }
-    return {};
-}
-
-std::vector<KeyCode> spareKeycodes(Display* d) {
-    int minCode = 0, maxCode = 0;
-    XDisplayKeycodes(d, &minCode, &maxCode);
-    int perCode = 0;
-    KeySym* map = XGetKeyboardMapping(d, KeyCode(minCode), maxCode - minCode + 1, &perCode);
-    std::vector<KeyCode> spare;
-    for (int code = maxCode; code >= minCode; --code) {
-        bool empty = true;
-        for (int i = 0; i < perCode; ++i)
-            if (map[(code - minCode) * perCode + i] != NoSymbol) empty = false;
-        if (empty) spare.push_back(KeyCode(code));
+    KeySym at(int code, int level) const {
+        if (level >= perCode || code < minCode || code > maxCode) return NoSymbol;
+        return syms[std::size_t(code - minCode) * std::size_t(perCode) + std::size_t(level)];
     }
-    XFree(map);
-    return spare;
-}
-
-void setMapping(Display* d, KeyCode code, KeySym ks) {
-    KeySym syms[2] = {ks, ks};
-    XChangeKeyboardMapping(d, code, 2, syms, 1);
-}
+    bool empty(int code) const {
+        for (int i = 0; i < perCode; ++i)
+            if (at(code, i) != NoSymbol) return false;
+        return true;
+    }
+    // Where a keysym sits on the first two levels: keycode and whether Shift is needed.
+    std::pair<KeyCode, bool> placement(KeySym ks) const {
+        for (int code = minCode; code <= maxCode; ++code)
+            for (int level = 0; level < 2; ++level)
+                if (at(code, level) == ks) return {KeyCode(code), level == 1};
+        return {0, false};
+    }
+};
 
 bool isModifierKeysym(KeySym ks) {
     return ks == XK_Shift_L || ks == XK_Shift_R || ks == XK_Control_L || ks == XK_Control_R || ks == XK_Alt_L ||
            ks == XK_Super_L || ks == XK_Super_R;
 }
 
+// The window that takes the keys: the toplevel holding the input focus, and whether it
+// answers _NET_WM_PING.
+std::pair<Window, bool> focusedToplevel(Display* d) {
+    Window w = None;
+    int revert = 0;
+    XGetInputFocus(d, &w, &revert);
+    if (w == None || w == PointerRoot) return {None, false};
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    for (int depth = 0; depth < 16 && w != None; ++depth) {
+        Atom* protocols = nullptr;
+        int count = 0;
+        if (XGetWMProtocols(d, w, &protocols, &count)) {
+            const bool pings = std::find(protocols, protocols + count, ping) != protocols + count;
+            XFree(protocols);
+            return {w, pings};
+        }
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &n)) break;
+        if (children) XFree(children);
+        if (parent == root) return {w, false};
+        w = parent;
+    }
+    return {None, false};
+}
+
+// Gives each keycode one keysym on one level (NoSymbol: none at all), in one XKB request:
+// clients read the mapping again once per request, and a browser takes up to 80 ms each time.
+// The request covers the range between the first and the last keycode; the keys of the
+// layout in between are sent back exactly as the server holds them (types, levels, groups),
+// which the core request (XChangeKeyboardMapping) would not do.
+void setKeys(Display* d, const std::map<KeyCode, KeySym>& changes) {
+    if (changes.empty()) return;
+    XkbDescPtr xkb = XkbGetMap(d, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+    if (!xkb) throw PlatformError("the X server's keyboard description cannot be read");
+    for (const auto& [code, ks] : changes) {
+        int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
+        if (XkbChangeTypesOfKey(xkb, code, ks == NoSymbol ? 0 : 1, XkbGroup1Mask, types, nullptr) != Success) continue;
+        if (ks == NoSymbol) continue;
+        if (KeySym* syms = XkbResizeKeySyms(xkb, code, 1)) syms[0] = ks;
+    }
+    XkbMapChangesRec request{};
+    request.changed = XkbKeySymsMask;
+    request.first_key_sym = changes.begin()->first;
+    request.num_key_syms = changes.rbegin()->first - changes.begin()->first + 1;
+    XkbChangeMap(d, xkb, &request);
+    XkbFreeKeyboard(xkb, 0, True);
+    XSync(d, False);
+}
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// Without an answer to a ping: a wait long enough for a target to take in a new mapping,
+// and for it to handle the keys sent (measured on browsers: up to 3 ms a key).
+constexpr milliseconds mappingSettle{50};
+milliseconds handlingTime(std::size_t actions) { return milliseconds(200) + milliseconds(3) * std::int64_t(actions); }
+// After the answer to a ping, a client that asks for the new mapping asynchronously still
+// has its reply to read.
+constexpr milliseconds afterPong{5};
+
 }  // namespace
 
 X11KeySender::X11KeySender() = default;
-X11KeySender::~X11KeySender() = default;
+
+X11KeySender::~X11KeySender() {
+    if (!m_display || m_bound.empty()) return;
+    try {
+        if (!_confirm(milliseconds(2000))) {
+            const auto due = m_lastSend + handlingTime(m_lastCount);
+            if (Clock::now() < due) std::this_thread::sleep_until(std::min(due, Clock::now() + milliseconds(2000)));
+        }
+        _release();
+    } catch (...) {
+    }
+}
 
 X11Display& X11KeySender::display() {
     if (!m_display) {
@@ -141,60 +215,246 @@ X11Display& X11KeySender::display() {
     return *m_display;
 }
 
+void X11KeySender::_checkBindings() {
+    Display* d = m_display->get();
+    const Keymap map(d);
+    for (auto it = m_bound.begin(); it != m_bound.end();) {
+        if (map.at(it->second, 0) == it->first) {
+            ++it;
+        } else {
+            m_lastUse.erase(it->second);
+            it = m_bound.erase(it);
+        }
+    }
+}
+
+void X11KeySender::_bind(const std::vector<unsigned long>& keysyms, const std::vector<unsigned long>& keep) {
+    Display* d = m_display->get();
+    const Keymap map(d);
+    // Keycodes that are empty, or ours and free to take (least recently used first).
+    std::vector<KeyCode> free;
+    for (int code = map.maxCode; code >= map.minCode; --code)
+        if (map.empty(code)) free.push_back(KeyCode(code));
+    std::vector<std::pair<std::uint64_t, KeySym>> reclaimable;
+    for (const auto& [ks, code] : m_bound)
+        if (std::find(keep.begin(), keep.end(), ks) == keep.end()) reclaimable.push_back({m_lastUse[code], ks});
+    std::sort(reclaimable.begin(), reclaimable.end());
+
+    std::map<KeyCode, KeySym> changes;
+    std::size_t nextFree = 0, nextReclaim = 0;
+    for (KeySym ks : keysyms) {
+        KeyCode code = 0;
+        if (nextFree < free.size()) {
+            code = free[nextFree++];
+        } else if (nextReclaim < reclaimable.size()) {
+            const KeySym old = reclaimable[nextReclaim++].second;
+            code = m_bound[old];
+            m_bound.erase(old);
+        } else {
+            break;
+        }
+        changes[code] = ks;
+        m_bound[ks] = code;
+        m_lastUse[code] = 0;
+    }
+    setKeys(d, changes);
+}
+
+bool X11KeySender::_ping() {
+    if (!m_target || !m_targetPings) return false;
+    Display* d = m_display->get();
+    const Window root = DefaultRootWindow(d);
+    // The answer goes to the root window, to whoever listens for substructure changes.
+    XSelectInput(d, root, SubstructureNotifyMask);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = m_target;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(d, "_NET_WM_PING", False));
+    e.xclient.data.l[1] = ++m_pingToken;
+    e.xclient.data.l[2] = long(m_target);
+    XSendEvent(d, m_target, False, NoEventMask, &e);
+    XFlush(d);
+    m_pingOpen = true;
+    return true;
+}
+
+bool X11KeySender::_pong(milliseconds limit) {
+    Display* d = m_display->get();
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MappingNotify) XRefreshKeyboardMapping(&e.xmapping);
+            if (m_pingOpen && e.type == ClientMessage && e.xclient.message_type == protocols &&
+                Atom(e.xclient.data.l[0]) == ping && e.xclient.data.l[1] == m_pingToken) {
+                m_pingOpen = false;
+                m_targetAnswered = true;
+                XSelectInput(d, DefaultRootWindow(d), NoEventMask);
+            }
+        }
+        if (!m_pingOpen) return true;
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        pollfd fd{ConnectionNumber(d), POLLIN, 0};
+        poll(&fd, 1, int(std::min<std::int64_t>(left.count(), 50)));
+    }
+}
+
+bool X11KeySender::_confirm(milliseconds limit) {
+    // A fresh ping: its answer comes after every event sent before it.
+    m_pingOpen = false;
+    if (!_ping()) return false;
+    if (_pong(limit)) return true;
+    m_pingOpen = false;
+    // Some clients list the protocol and never answer (Qt 6.4 here): fixed waits from now on.
+    if (!m_targetAnswered) m_targetPings = false;
+    return false;
+}
+
+void X11KeySender::_release() {
+    if (m_bound.empty()) return;
+    Display* d = m_display->get();
+    const Keymap map(d);
+    std::vector<KeyCode> codes;
+    for (const auto& [ks, code] : m_bound)
+        if (map.at(code, 0) == ks) codes.push_back(code);
+    std::map<KeyCode, KeySym> changes;
+    for (KeyCode code : codes) changes[code] = NoSymbol;
+    setKeys(d, changes);
+    m_bound.clear();
+    m_lastUse.clear();
+}
+
+void X11KeySender::_releaseWhenRead() {
+    if (m_bound.empty() || !QCoreApplication::instance()) return;
+    if (!m_releaseTimer) {
+        m_releaseTimer = std::make_unique<QTimer>();
+        m_releaseTimer->setInterval(250);
+        QObject::connect(m_releaseTimer.get(), &QTimer::timeout, [this] {
+            const auto since = Clock::now() - m_lastSend;
+            const auto handled = handlingTime(m_lastCount);
+            // A target that never answered, still silent well after the keys, is taken for one
+            // that never does; one that answered before is waited for, however slow.
+            if (m_pingOpen && !_pong(milliseconds(0)) && !m_targetAnswered && since > handled + seconds(1)) {
+                m_pingOpen = false;
+                m_targetPings = false;
+            }
+            const bool read = m_targetPings ? !m_pingOpen : since > handled + seconds(2);
+            // A target that never answers keeps the bindings until the next text or the end.
+            if (read) _release();
+            if (read || since > std::chrono::minutes(1)) m_releaseTimer->stop();
+        });
+    }
+    m_releaseTimer->start();
+}
+
 void X11KeySender::send(const std::vector<KeyEvent>& events) {
     Display* d = display().get();
     const std::vector<Action> actions = actionsFor(events);
     if (actions.empty()) return;
+    if (m_releaseTimer) m_releaseTimer->stop();
+    _pong(milliseconds(0));  // what came since: mapping changes, a late answer
 
-    // Where each keysym goes; the ones the layout lacks get spare keycodes, batch by batch.
-    std::map<KeySym, Placement> placed;
-    std::vector<KeySym> missing;
-    for (const Action& a : actions) {
-        if (placed.count(a.keysym)) continue;
-        const Placement p = placementOf(d, a.keysym);
-        placed[a.keysym] = p;
-        if (!p.code) missing.push_back(a.keysym);
+    const auto [target, pings] = focusedToplevel(d);
+    if (target != m_target) {
+        // Keys sent to the previous target may still wait there: confirm them before any
+        // keycode changes, whatever window comes next.
+        if (!m_bound.empty() && m_pingOpen) _pong(milliseconds(2000));
+        m_pingOpen = false;
+        m_target = target;
+        m_targetPings = pings;
+        m_targetAnswered = false;
     }
-    std::vector<KeyCode> spare = spareKeycodes(d);
-    const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
+    _checkBindings();
 
+    const Keymap map(d);
+    std::size_t capacity = m_bound.size();
+    for (int code = map.minCode; code <= map.maxCode; ++code)
+        if (map.empty(code)) ++capacity;
+    const KeyCode shiftCode = map.placement(XK_Shift_L).first;
+
+    // The layout's own keys for what it has; the rest goes through the pool.
+    std::map<KeySym, std::pair<KeyCode, bool>> own;
+    for (const Action& a : actions) {
+        if (own.count(a.keysym) || m_bound.count(a.keysym)) continue;
+        own[a.keysym] = map.placement(a.keysym);
+    }
+    const auto pooled = [&](KeySym ks) {
+        const auto it = own.find(ks);
+        return it == own.end() || !it->second.first;
+    };
+
+    bool sentWithBindings = false;
+    KeyCode lastReleased = 0;
     std::size_t next = 0;
     while (next < actions.size()) {
-        // Map as many missing keysyms of the coming actions as there are spare keycodes.
-        std::map<KeySym, KeyCode> remapped;
+        // As many of the coming actions as the pool can hold at once.
+        std::vector<KeySym> needed;
         std::size_t end = next;
         for (; end < actions.size(); ++end) {
             const KeySym ks = actions[end].keysym;
-            if (placed[ks].code || remapped.count(ks)) continue;
-            if (remapped.size() == spare.size()) break;
-            remapped[ks] = spare[remapped.size()];
+            if (!pooled(ks) || std::find(needed.begin(), needed.end(), ks) != needed.end()) continue;
+            if (needed.size() == capacity) break;
+            needed.push_back(ks);
         }
         if (end == next) {
             // Not one spare keycode: this character cannot be typed on this keyboard.
             ++next;
             continue;
         }
-        for (const auto& [ks, code] : remapped) setMapping(d, code, ks);
-        if (!remapped.empty()) {
-            XSync(d, False);
-            std::this_thread::sleep_for(remapSettle);
+        std::vector<KeySym> toBind;
+        for (KeySym ks : needed)
+            if (!m_bound.count(ks)) toBind.push_back(ks);
+        if (!toBind.empty()) {
+            std::size_t empties = capacity - m_bound.size();
+            if (toBind.size() > empties && !m_lastUse.empty()) {
+                // Keycodes to take back: the target must have handled the keys sent with them.
+                if (!_confirm(milliseconds(10000))) std::this_thread::sleep_for(handlingTime(m_lastCount));
+            }
+            _bind(toBind, needed);
+            // The target must hold the new mapping before the keys that use it come.
+            if (_confirm(milliseconds(300)))
+                std::this_thread::sleep_for(afterPong);
+            else
+                std::this_thread::sleep_for(mappingSettle);
         }
         for (std::size_t i = next; i < end; ++i) {
             const Action& a = actions[i];
-            const auto r = remapped.find(a.keysym);
-            const Placement p = r != remapped.end() ? Placement{r->second, false} : placed[a.keysym];
-            const bool shift = p.shift && !isModifierKeysym(a.keysym);
-            if (shift && !a.up) XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
-            XTestFakeKeyEvent(d, p.code, a.up ? False : True, CurrentTime);
+            KeyCode code = 0;
+            bool shift = false;
+            if (const auto b = m_bound.find(a.keysym); b != m_bound.end()) {
+                code = b->second;
+                m_lastUse[code] = ++m_uses;
+                sentWithBindings = true;
+            } else {
+                std::tie(code, shift) = own[a.keysym];
+                shift = shift && !isModifierKeysym(a.keysym);
+            }
+            if (!code) continue;
+            // A press of the key just released, at the same server time, is taken for the
+            // key's auto-repeat by some toolkits (LibreOffice's X11 one drops it): one
+            // millisecond apart, it is a press of its own.
+            const unsigned long delay = !a.up && code == lastReleased ? 1 : CurrentTime;
+            lastReleased = a.up ? code : 0;
+            if (shift && !a.up) XTestFakeKeyEvent(d, shiftCode, True, delay);
+            XTestFakeKeyEvent(d, code, a.up ? False : True, shift ? CurrentTime : delay);
             if (shift && a.up) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
         }
         XSync(d, False);
-        if (!remapped.empty()) {
-            std::this_thread::sleep_for(remapSettle);
-            for (const auto& [ks, code] : remapped) setMapping(d, code, NoSymbol);
-            XSync(d, False);
-        }
+        m_lastCount = end;
+        m_lastSend = Clock::now();
         next = end;
+    }
+    if (sentWithBindings) {
+        // Released once the target has handled these keys, or kept for the next text.
+        m_pingOpen = false;
+        _ping();
+        _releaseWhenRead();
     }
 }
 

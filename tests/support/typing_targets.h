@@ -1,0 +1,67 @@
+#pragma once
+
+// The applications that dictated text goes into in the typing matrix and its benchmark,
+// started on the headless desktop with throwaway profiles in its state folder, each with a
+// text area focused: Chromium (with and without its accessibility tree), Firefox ESR,
+// LibreOffice Writer, the GTK editor mousepad, the Qt target and xterm.
+
+#include <QString>
+#include <QStringList>
+
+namespace orvane {
+class KeySender;
+class TextInserter;
+}  // namespace orvane
+
+namespace orvane::test {
+
+class HeadlessDesktop;
+
+class TypingTarget {
+public:
+    // One of names().
+    TypingTarget(HeadlessDesktop& desktop, const QString& name);
+    ~TypingTarget();
+    TypingTarget(const TypingTarget&) = delete;
+    TypingTarget& operator=(const TypingTarget&) = delete;
+
+    static QStringList names();
+
+    const QString& name() const { return m_name; }
+    // Whether its program is installed; the missing one is named in `missing`.
+    bool installed(QString* missing = nullptr) const;
+    // Whether Ctrl+V pastes there (a terminal takes it for a control character).
+    bool pastes() const { return m_name != "xterm"; }
+    // A browser page with a form around a one-line field, a read-only text area and a button.
+    bool isBrowser() const { return m_name.startsWith("chromium") || m_name == "firefox"; }
+
+    // Launches it and waits until its text area can take keys. False when it did not come up.
+    bool start();
+    // Ends it (every process it started).
+    void stop();
+    bool running() const { return m_window != 0; }
+    unsigned long window() const { return m_window; }
+
+    // Gives it the focus with its text area focused and empty.
+    bool clear(KeySender& keys);
+    // The whole text of the text area, line breaks as LF, without the one line break a
+    // document may add at its end; "" when it cannot be read.
+    QString read(KeySender& keys, TextInserter& inserter);
+
+    // In a browser page: moves the focus to "line" (one-line field in a form), "area",
+    // "view" (read-only text area) or "button".
+    void focusField(KeySender& keys, const QString& field);
+    // In a browser page: whether its form was submitted.
+    bool submitted();
+
+private:
+    HeadlessDesktop& m_desktop;
+    QString m_name;
+    QString m_dir;    // its profile and files
+    QString m_title;  // pattern of its window's name
+    qint64 m_pid = 0;
+    unsigned long m_window = 0;
+    qint64 m_readFrom = 0;  // xterm: where the current text starts in its output file
+};
+
+}  // namespace orvane::test

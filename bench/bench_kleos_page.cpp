@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_figures.h"
 #include "cloud/backend.h"
 #include "l10n/l10n.h"
 #include "panel/kleos/kleos_page.h"
@@ -22,22 +23,10 @@
 #include "support/test_support.h"
 
 using namespace orvane;
+using namespace orvane::bench;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double residentMb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
-}
 
 double serverMs(test::LocalCloud& cloud, const std::string& function) {
     std::vector<double> times;

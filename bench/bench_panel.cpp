@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_figures.h"
 #include "cloud/account.h"
 #include "core/data_folder.h"
 #include "l10n/l10n.h"
@@ -33,23 +34,10 @@
 #include "support/test_support.h"
 
 using namespace orvane;
+using namespace orvane::bench;
 using namespace std::chrono_literals;
 
 namespace {
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double residentMbOf(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 // Counts the paint events of one widget and its descendants, wherever they come from.
 class PaintWatch : public QObject {

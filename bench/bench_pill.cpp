@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_figures.h"
 #include "cloud/account.h"
 #include "core/async.h"
 #include "core/data_folder.h"
@@ -43,6 +44,7 @@
 #include "support/test_support.h"
 
 using namespace orvane;
+using namespace orvane::bench;
 using namespace std::chrono_literals;
 
 namespace {
@@ -56,13 +58,6 @@ struct InstantUpload : LiveUpload {
     void abort() override {}
     void onBroken(std::function<void(std::exception_ptr)>) override {}
 };
-
-double residentMb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 double cpuMs() {
     rusage r{};
@@ -85,14 +80,7 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
 }
 
-// Resident memory and CPU time of another process, from /proc.
-double residentMbOf(qint64 pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
+// CPU time of another process, from /proc.
 double cpuMsOf(qint64 pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string all((std::istreambuf_iterator<char>(stat)), {});

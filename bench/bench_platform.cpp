@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench_figures.h"
 #include "core/async.h"
 #include "input/focused_element.h"
 #include "input/text_inserter.h"
@@ -17,15 +18,11 @@
 #include "support/test_support.h"
 
 using namespace orvane;
+using namespace orvane::bench;
 
 namespace {
 
 using orvane::test::readFile;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Ten reads of the focused element of the window in front.
 void reportFocusProbe(Platform& platform, const char* target) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_figures.h"
 #include "cloud/backend.h"
 #include "cloud/environment.h"
 #include "core/data_folder.h"
@@ -28,23 +29,11 @@
 #include "support/test_support.h"
 
 using namespace orvane;
+using namespace orvane::bench;
 using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
 namespace {
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double residentMb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0.0;
-}
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 

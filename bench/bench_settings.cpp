@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "bench_figures.h"
 #include "cloud/account.h"
 #include "cloud/backend.h"
 #include "config/app_config.h"
@@ -29,15 +30,10 @@
 #include "support/test_support.h"
 
 using namespace orvane;
+using namespace orvane::bench;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 

@@ -61,21 +61,94 @@ std::vector<KeyEvent> TextInserter::typingEvents(const QString& text) {
 
 void TextInserter::type(const QString& text) { m_keys.send(typingEvents(text)); }
 
+// The last paste: when its text was placed, and what is to be put back once it has been read.
+struct TextInserter::Pasted {
+    std::uint32_t sequence = 0;                // the clipboard's counter with the pasted text on it
+    std::optional<std::uint32_t> readsBefore;  // the focused application's reads then; none: untold
+    std::chrono::steady_clock::time_point placedAt;
+    std::optional<ClipboardContent> setAside;  // what the user had on the clipboard
+    std::uint64_t generation = 0;              // moves when a paste or copy takes over
+    bool unread = false;                       // placed, and not yet known to be read
+};
+
+TextInserter::TextInserter(KeySender& keys, Clipboard& clipboard)
+    : m_keys(keys), m_clipboard(clipboard), m_pasted(std::make_shared<Pasted>()) {}
+
+TextInserter::~TextInserter() = default;
+
 Future<void> TextInserter::setClipboard(const QString& text) { co_await m_clipboard.setText(text.toStdString()); }
 
-Future<void> TextInserter::paste(const QString& text) {
-    ClipboardContent previous = m_clipboard.content();
-    co_await setClipboard(text);
-    m_keys.send(chord(vk::keyV));
-    if (!previous.empty()) {
-        // Not awaited: the caller goes on while the target reads the pasted text.
-        detach(
-            [](Clipboard* clipboard, ClipboardContent restore) -> Future<void> {
-                co_await delay(std::chrono::milliseconds(restoreDelayMs));
-                co_await clipboard->setContent(restore);
-            }(&m_clipboard, std::move(previous)),
-            [](std::exception_ptr) {});
+namespace {
+
+// Completes once the pasted text has been read: where the system tells, when the focused
+// application has read it and then asked for nothing more for a moment, when the clipboard
+// holds something else, or at the limit; elsewhere after the fixed delay. Returns early when
+// a later paste or copy has taken over.
+template <class Pasted>
+Future<void> untilRead(Clipboard& clipboard, std::shared_ptr<Pasted> pasted) {
+    const std::uint64_t generation = pasted->generation;
+    const auto since = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                     pasted->placedAt);
+    };
+    if (!pasted->readsBefore) {
+        const auto left = std::chrono::milliseconds(TextInserter::restoreDelayMs) - since();
+        if (left > 0ms) co_await delay(left);
+        co_return;
     }
+    std::optional<std::uint32_t> reads = pasted->readsBefore;
+    std::optional<std::chrono::milliseconds> lastRead;
+    while (pasted->generation == generation && since() < std::chrono::milliseconds(TextInserter::readLimitMs)) {
+        if (clipboard.sequenceNumber() != pasted->sequence) co_return;
+        if (const auto now = clipboard.placedReads(); now != reads) {
+            reads = now;
+            lastRead = since();
+        } else if (lastRead && since() - *lastRead >= std::chrono::milliseconds(TextInserter::afterReadMs)) {
+            co_return;
+        }
+        co_await delay(20ms);
+    }
+}
+
+template <class Pasted>
+Future<void> putBackWhenRead(Clipboard& clipboard, std::shared_ptr<Pasted> pasted) {
+    const std::uint64_t generation = pasted->generation;
+    co_await untilRead(clipboard, pasted);
+    if (pasted->generation != generation) co_return;
+    pasted->unread = false;
+    std::optional<ClipboardContent> previous = std::move(pasted->setAside);
+    pasted->setAside.reset();
+    // Someone put something else on the clipboard since: that stays.
+    if (!previous || clipboard.sequenceNumber() != pasted->sequence) co_return;
+    co_await clipboard.setContent(*previous);
+}
+
+}  // namespace
+
+std::optional<ClipboardContent> TextInserter::takeSetAside() {
+    Pasted& pasted = *m_pasted;
+    ++pasted.generation;
+    pasted.unread = false;
+    std::optional<ClipboardContent> previous = std::move(pasted.setAside);
+    pasted.setAside.reset();
+    if (previous && m_clipboard.sequenceNumber() != pasted.sequence) return std::nullopt;
+    return previous;
+}
+
+Future<void> TextInserter::paste(QString text) {
+    const std::shared_ptr<Pasted> pasted = m_pasted;
+    if (pasted->unread) co_await untilRead(m_clipboard, pasted);
+    std::optional<ClipboardContent> previous = takeSetAside();
+    if (!previous) previous = m_clipboard.content();
+    co_await setClipboard(text);
+    pasted->sequence = m_clipboard.sequenceNumber();
+    pasted->readsBefore = m_clipboard.placedReads();
+    pasted->placedAt = std::chrono::steady_clock::now();
+    if (!previous->empty()) pasted->setAside = std::move(previous);
+    pasted->unread = true;
+    m_keys.send(chord(vk::keyV));
+    // Not awaited: the caller goes on while the target reads the pasted text.
+    detach(putBackWhenRead(m_clipboard, pasted), [](std::exception_ptr) {});
 }
 
 namespace {
@@ -105,7 +178,14 @@ Future<ClipboardContent> TextInserter::clipboardContent() {
 }
 
 Future<QString> TextInserter::copySelection() {
-    const ClipboardContent previous = co_await clipboardContent();
+    // Ctrl+C must not replace a pasted text its target has not read yet.
+    if (m_pasted->unread) co_await untilRead(m_clipboard, m_pasted);
+    const std::optional<ClipboardContent> setAside = takeSetAside();
+    ClipboardContent previous;
+    if (setAside)
+        previous = *setAside;
+    else
+        previous = co_await clipboardContent();
     const std::uint32_t before = m_clipboard.sequenceNumber();
     m_keys.send(chord(vk::keyC));
     bool changed = false;
@@ -116,7 +196,11 @@ Future<QString> TextInserter::copySelection() {
         }
         co_await delay(25ms);
     }
-    if (!changed) co_return QString();
+    if (!changed) {
+        // Nothing was copied; what a paste set aside still goes back.
+        if (setAside && !previous.empty()) co_await m_clipboard.setContent(previous);
+        co_return QString();
+    }
     co_await delay(40ms);
     const std::optional<QString> selected = co_await clipboardText();
     if (!previous.empty()) co_await m_clipboard.setContent(previous);

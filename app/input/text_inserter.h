@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,17 +15,23 @@ class Clipboard;
 class KeySender;
 
 // Puts text into whatever application has the keyboard focus, through the input queue and
-// the clipboard only, and reads the text selected there. Holds nothing but the two
-// services it works through, which must outlive it and its restoration timers (400 ms).
+// the clipboard only, and reads the text selected there. Works through two services, which
+// must outlive it and the putting back of the clipboard after a paste (at most
+// `readLimitMs`).
 class TextInserter {
 public:
-    TextInserter(KeySender& keys, Clipboard& clipboard) : m_keys(keys), m_clipboard(clipboard) {}
+    TextInserter(KeySender& keys, Clipboard& clipboard);
+    ~TextInserter();
 
     // Puts `text` on the clipboard and presses Ctrl+V. Completes when the keys are sent.
     // Whatever the clipboard held before (text, a picture, rich text, files, in every
-    // format) is put back 400 ms later (not awaited; a failure then is ignored); an empty
-    // clipboard is left holding `text`. Fails when the clipboard cannot be read or written.
-    Future<void> paste(const QString& text);
+    // format) is put back once the application in front has read the pasted text (not
+    // awaited; a failure then is ignored), unless someone else has put something on the
+    // clipboard meanwhile; an empty clipboard is left holding `text`. A paste or a copy
+    // that comes while the previous paste is still unread waits for that read first, so the
+    // application gets every text once and the user's own content is what comes back in the
+    // end. Fails when the clipboard cannot be read or written.
+    Future<void> paste(QString text);
 
     // Sends the text as Unicode key presses, one per UTF-16 unit (surrogate halves
     // included), with one Return per line break (CR LF counts as one).
@@ -56,9 +63,20 @@ public:
     // The key events `type` sends for `text`.
     static std::vector<KeyEvent> typingEvents(const QString& text);
 
+    // How long the pasted text stays on the clipboard. Where the system tells who reads it,
+    // until the application in front has read it and asked for nothing more for
+    // `afterReadMs`, or for `readLimitMs` when it never reads; elsewhere `restoreDelayMs`.
     static constexpr int restoreDelayMs = 400;
+    static constexpr int readLimitMs = 5000;
+    static constexpr int afterReadMs = 100;
 
 private:
+    struct Pasted;
+
+    // Ends the wait of the last paste and hands over what it set aside, unless another
+    // application has replaced the pasted text since (then that is the user's content).
+    std::optional<ClipboardContent> takeSetAside();
+
     // The clipboard's text or whole content, retried while another application holds it
     // open: five attempts 40 ms apart, the fifth failure passed on.
     Future<std::optional<QString>> clipboardText();
@@ -68,6 +86,8 @@ private:
 
     KeySender& m_keys;
     Clipboard& m_clipboard;
+    // Shared with the wait that puts the clipboard back, which may outlive this object.
+    std::shared_ptr<Pasted> m_pasted;
 };
 
 }  // namespace orvane

@@ -38,6 +38,11 @@ public:
     // A counter that changes whenever the clipboard's content changes, by any application
     // (GetClipboardSequenceNumber). Only differences are meaningful.
     virtual std::uint32_t sequenceNumber() = 0;
+
+    // How many times the application with the keyboard focus has read the content this
+    // process placed last (a request for its data, not for the list of formats); none where
+    // the system does not tell who reads. Only differences are meaningful.
+    virtual std::optional<std::uint32_t> placedReads() { return std::nullopt; }
 };
 
 }  // namespace orvane

@@ -56,6 +56,8 @@ private:
     test::HeadlessDesktop& m_desktop;
     X11KeySender m_keys;
     X11Clipboard m_clipboard;
+    // One, as in the program: a paste's putting back and the next paste or read know of each other.
+    TextInserter m_inserter{m_keys, m_clipboard};
     AtspiFocusProbe m_probe;
     std::map<QString, std::unique_ptr<test::TypingTarget>> m_targets;
 
@@ -106,7 +108,7 @@ private slots:
         QVERIFY(t->clear(m_keys));
 
         const QString dictated = texts().at(text);
-        TextInserter inserter(m_keys, m_clipboard);
+        TextInserter& inserter = m_inserter;
         if (paste)
             test::await(inserter.paste(dictated));
         else
@@ -123,11 +125,6 @@ private slots:
         // Known and still open; reported with what was seen, so that a fix shows as a pass.
         bool outsideBmp = false;
         for (QChar c : dictated) outsideBmp = outsideBmp || c.isHighSurrogate();
-        if (!exact && paste)
-            QSKIP(
-                qPrintable("open: the target pasted an earlier clipboard content (the user's content put back "
-                           "while it read, or a previous dictation); " +
-                           report));
         if (!exact && !paste && target == "writer" && (dictated.contains('\n') || outsideBmp))
             QSKIP(qPrintable("open: LibreOffice (GTK 3) drops a Return typed after text and moves emoji; " + report));
         QVERIFY2(exact, qPrintable(report));
@@ -157,7 +154,7 @@ private slots:
 
         const QString dictated = QString::fromUtf8("Première ligne,\r\ndeuxième € 😀\ntroisième");
         const QString fitted = TextInserter::forSingleLine(dictated);
-        TextInserter inserter(m_keys, m_clipboard);
+        TextInserter& inserter = m_inserter;
         if (paste)
             test::await(inserter.paste(fitted));
         else

@@ -1,4 +1,5 @@
 // Text insertion over recording fakes: the keys sent and what the clipboard goes through.
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -92,13 +93,65 @@ private slots:
         QCOMPARE(clipboard.restored, 1);
     }
 
-    void secondPasteRestoresTheFirst() {
+    // Pastes in quick succession each reach the target once, and the user's own content is
+    // what the clipboard holds in the end, also when a copy follows at once.
+    void quickSuccession() {
         TextInserter inserter(keys, clipboard);
         clipboard.heldText = "user text";
+        keys.onSend = [&](const std::vector<KeyEvent>& batch) {
+            if (batch == ctrl(vk::keyC)) QTimer::singleShot(30, [&] { clipboard.setExternally("selected"); });
+        };
         test::await(inserter.paste("first"));
         test::await(inserter.paste("second"));
+        QCOMPARE(test::await(inserter.copySelection()), QStringLiteral("selected"));
+        QCOMPARE(clipboard.written, (std::vector<std::string>{"first", "second"}));
+        QCOMPARE(clipboard.heldText.value(), std::string("user text"));
+        QTest::qWait(TextInserter::restoreDelayMs + 100);
+        QCOMPARE(clipboard.heldText.value(), std::string("user text"));
+    }
+
+    // Where the system tells who reads, the pasted text stays until the application in front
+    // has read it, and a second paste is not placed before that.
+    void pasteWaitsForTheRead() {
+        TextInserter inserter(keys, clipboard);
+        clipboard.heldText = "user text";
+        clipboard.focusedReads = 0;
+        test::await(inserter.paste("one"));
+        const Future<void> second = inserter.paste("two");
+        QTest::qWait(TextInserter::restoreDelayMs + 200);
+        QCOMPARE(clipboard.written, std::vector<std::string>{"one"});
+        QCOMPARE(clipboard.heldText.value(), std::string("one"));
+        QVERIFY(!second.isReady());
+        clipboard.focusedReads = 1;
+        QVERIFY(test::waitUntil([&] { return second.isReady(); }));
+        QVERIFY(!second.hasError());
+        QCOMPARE(clipboard.written, (std::vector<std::string>{"one", "two"}));
+        QTest::qWait(TextInserter::afterReadMs + 200);
+        QCOMPARE(clipboard.heldText.value(), std::string("two"));
+        clipboard.focusedReads = 2;
+        QVERIFY(test::waitUntil([&] { return clipboard.heldText == std::string("user text"); },
+                                std::chrono::milliseconds(TextInserter::afterReadMs + 300)));
+    }
+
+    // Never read: put back at the limit. Replaced by the user meanwhile: theirs stays.
+    void pasteNotReadOrReplaced() {
+        TextInserter inserter(keys, clipboard);
+        clipboard.heldText = "user text";
+        clipboard.focusedReads = 0;
+        QElapsedTimer t;
+        t.start();
+        test::await(inserter.paste("unread"));
+        QVERIFY(test::waitUntil([&] { return clipboard.restored == 1; },
+                                std::chrono::milliseconds(TextInserter::readLimitMs + 1000)));
+        QVERIFY(t.elapsed() >= TextInserter::readLimitMs - 50);
+        QCOMPARE(clipboard.heldText.value(), std::string("user text"));
+
+        clipboard.focusedReads.reset();
+        test::await(inserter.paste("dictée"));
+        clipboard.setExternally("copied meanwhile");
         QTest::qWait(TextInserter::restoreDelayMs + 150);
-        QCOMPARE(clipboard.heldText.value(), std::string("first"));
+        QCOMPARE(clipboard.heldText.value(), std::string("copied meanwhile"));
+        QCOMPARE(clipboard.restored, 1);
     }
 
     void pasteFailsWhenTheClipboardCannotBeWritten() {

@@ -19,6 +19,7 @@ public:
     ClipboardContent content() override;
     Future<void> setContent(const ClipboardContent& content) override;
     std::uint32_t sequenceNumber() override { return sequence; }
+    std::optional<std::uint32_t> placedReads() override { return focusedReads; }
 
     // What another application does: replaces the content and moves the counter.
     void setExternally(std::optional<std::string> text);
@@ -26,6 +27,7 @@ public:
     std::optional<std::string> heldText;           // none: no text (empty, an image...)
     std::vector<ClipboardContent::Format> others;  // formats besides the text
     std::uint32_t sequence = 1;
+    std::optional<std::uint32_t> focusedReads;  // none: plays a system that does not tell
     int busyReads = 0;        // the next this many reads throw ClipboardBusy
     bool failWrites = false;  // setText fails with PlatformError
     int reads = 0;

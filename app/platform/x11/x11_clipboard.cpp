@@ -118,4 +118,6 @@ Future<void> X11Clipboard::setContent(const ClipboardContent& content) {
 
 std::uint32_t X11Clipboard::sequenceNumber() { return m_watch->poll(); }
 
+std::optional<std::uint32_t> X11Clipboard::placedReads() { return selection().readsByFocusedClient(); }
+
 }  // namespace orvane

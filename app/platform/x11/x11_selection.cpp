@@ -72,6 +72,7 @@ struct X11Selection::Connection {
     std::vector<xcb_atom_t> servedAtoms;
     xcb_timestamp_t ownedSince = XCB_CURRENT_TIME;
     std::vector<Transfer> transfers;
+    std::vector<xcb_window_t> readers;  // the requestor of every data request since the selection was taken
     std::unique_ptr<QSocketNotifier> notifier;
 
     Connection() {
@@ -205,6 +206,7 @@ struct X11Selection::Connection {
                        it != servedAtoms.end()) {
                 const std::size_t index = std::size_t(it - servedAtoms.begin());
                 const ClipboardContent::Format& format = served->formats[index];
+                readers.push_back(request.requestor);
                 if (format.data.size() <= chunkBytes) {
                     put(request.requestor, property, format, format.data.data(), format.data.size());
                 } else {
@@ -398,11 +400,28 @@ void X11Selection::own(ClipboardContent content) {
     x.served = std::make_shared<const ClipboardContent>(std::move(content));
     x.servedAtoms = std::move(atoms);
     x.ownedSince = time;
+    x.readers.clear();
     xcb_set_selection_owner(x.c, x.window, x.clipboard, time);
     const bool taken = x.owner() == x.window;
     if (!taken) x.served.reset();
     x.dispatch();
     if (!taken) throw PlatformError("the clipboard could not be taken from its owner");
+}
+
+std::uint32_t X11Selection::readsByFocusedClient() {
+    Connection& x = *m_x;
+    x.dispatch();  // requests that have arrived are served, and counted, first
+    const auto reply = owned(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
+    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+    const xcb_setup_t* setup = xcb_get_setup(x.c);
+    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root)
+        return std::uint32_t(x.readers.size());
+    // The identifiers of one client's resources share the bits outside the server's mask.
+    const std::uint32_t client = focus & ~setup->resource_id_mask;
+    return std::uint32_t(std::count_if(x.readers.begin(), x.readers.end(), [&](xcb_window_t reader) {
+        return (reader & ~setup->resource_id_mask) == client;
+    }));
 }
 
 }  // namespace orvane

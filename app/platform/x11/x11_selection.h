@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,11 @@ public:
 
     // Whether this object owns the selection now.
     bool owns();
+
+    // How many data requests (not TARGETS or TIMESTAMP) the client owning the window with
+    // the input focus has made since the selection was last taken here; every client's when
+    // the focus is on no window or on the root.
+    std::uint32_t readsByFocusedClient();
 
     // Targets that describe the transfer itself rather than the content; never copied.
     static bool isMetaTarget(const std::string& name);

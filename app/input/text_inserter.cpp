@@ -13,11 +13,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::vector<KeyEvent> chord(std::uint16_t letter) {
-    return {{KeyEvent::keyDown, 0, vk::control},
-            {KeyEvent::keyDown, 0, letter},
-            {KeyEvent::keyUp, 0, letter},
-            {KeyEvent::keyUp, 0, vk::control}};
+std::vector<KeyEvent> chord(std::uint16_t letter, bool shift = false) {
+    std::vector<KeyEvent> keys{{KeyEvent::keyDown, 0, vk::control},
+                               {KeyEvent::keyDown, 0, letter},
+                               {KeyEvent::keyUp, 0, letter},
+                               {KeyEvent::keyUp, 0, vk::control}};
+    if (shift) {
+        keys.insert(keys.begin() + 1, {KeyEvent::keyDown, 0, vk::shift});
+        keys.insert(keys.end() - 1, {KeyEvent::keyUp, 0, vk::shift});
+    }
+    return keys;
 }
 
 std::optional<QString> fromUtf8(const std::optional<std::string>& s) {
@@ -136,6 +141,12 @@ std::optional<ClipboardContent> TextInserter::takeSetAside() {
 }
 
 Future<void> TextInserter::paste(QString text) {
+    const KeySender::PasteKey key = m_keys.pasteKey();
+    if (key == KeySender::PasteKey::none) {
+        // Nothing pastes the clipboard there (a terminal of the xterm family): typed instead.
+        type(text);
+        co_return;
+    }
     const std::shared_ptr<Pasted> pasted = m_pasted;
     if (pasted->unread) co_await untilRead(m_clipboard, pasted);
     std::optional<ClipboardContent> previous = takeSetAside();
@@ -146,7 +157,7 @@ Future<void> TextInserter::paste(QString text) {
     pasted->placedAt = std::chrono::steady_clock::now();
     if (!previous->empty()) pasted->setAside = std::move(previous);
     pasted->unread = true;
-    m_keys.send(chord(vk::keyV));
+    m_keys.send(chord(vk::keyV, key == KeySender::PasteKey::ctrlShiftV));
     // Not awaited: the caller goes on while the target reads the pasted text.
     detach(putBackWhenRead(m_clipboard, pasted), [](std::exception_ptr) {});
 }

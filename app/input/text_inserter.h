@@ -23,7 +23,9 @@ public:
     TextInserter(KeySender& keys, Clipboard& clipboard);
     ~TextInserter();
 
-    // Puts `text` on the clipboard and presses Ctrl+V. Completes when the keys are sent.
+    // Puts `text` on the clipboard and presses the application's paste key (Ctrl+V;
+    // Ctrl+Shift+V in a terminal; where no key pastes the clipboard, the text is typed).
+    // Completes when the keys are sent.
     // Whatever the clipboard held before (text, a picture, rich text, files, in every
     // format) is put back once the application in front has read the pasted text (not
     // awaited; a failure then is ignored), unless someone else has put something on the

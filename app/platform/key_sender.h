@@ -27,6 +27,14 @@ public:
     // Lets any process bring its window to the front next (AllowSetForegroundWindow with
     // ASFW_ANY). A no-op where the system has no such rule.
     virtual void allowAnyForegroundWindow() = 0;
+
+    // The key that pastes the clipboard in the application with the keyboard focus.
+    enum class PasteKey {
+        ctrlV,
+        ctrlShiftV,  // terminals, which pass Ctrl+V to the program running in them
+        none,        // no key pastes the clipboard there: the text must be typed
+    };
+    virtual PasteKey pasteKey() { return PasteKey::ctrlV; }
 };
 
 }  // namespace orvane

@@ -102,7 +102,6 @@ private slots:
         QString missing;
         if (!test::TypingTarget(m_desktop, target).installed(&missing))
             QSKIP(qPrintable(missing + " is not installed"));
-        if (paste && target == "xterm") QSKIP("a terminal takes Ctrl+V for a control character");
         test::TypingTarget* t = this->target(target);
         QVERIFY2(t, "the target did not come up");
         QVERIFY(t->clear(m_keys));

@@ -118,7 +118,7 @@ TypingTarget::TypingTarget(HeadlessDesktop& desktop, const QString& name)
 TypingTarget::~TypingTarget() { stop(); }
 
 QStringList TypingTarget::names() {
-    return {"chromium", "chromium-accessible", "firefox", "writer", "mousepad", "qt", "xterm"};
+    return {"chromium", "chromium-accessible", "firefox", "writer", "mousepad", "qt", "xterm", "lxterminal"};
 }
 
 bool TypingTarget::installed(QString* missing) const {
@@ -191,6 +191,11 @@ bool TypingTarget::start() {
                 "-c",
                 "stty -icanon -echo; cat >> '" + m_dir + "/text'"};
         title = "^xterm-typing-target$";
+    } else if (m_name == "lxterminal") {
+        writeFile(m_dir + "/text", {});
+        args = {"--title=lxterminal-typing-target",
+                "--command=sh -c \"stty -icanon -echo; cat >> '" + m_dir + "/text'\""};
+        title = "^lxterminal-typing-target$";
     }
     QProcess* p = m_desktop.launch(program(m_name), args, env);
     m_pid = p->processId();
@@ -198,7 +203,7 @@ bool TypingTarget::start() {
     m_window = m_desktop.waitForWindow(title, 90000);
     if (!m_window) return false;
     // Browsers and Writer map their window before the document can take keys.
-    if (m_name != "qt" && m_name != "xterm") QThread::msleep(1500);
+    if (m_name != "qt" && !isTerminal()) QThread::msleep(1500);
     if (m_desktop.focusWindow(m_window)) return true;
     m_window = m_desktop.waitForWindow(title, 30000);
     return m_window && m_desktop.focusWindow(m_window);
@@ -242,7 +247,7 @@ bool TypingTarget::clear(KeySender& keys) {
         if (!m_window || !m_desktop.focusWindow(m_window)) return false;
     }
     if (isBrowser()) focusField(keys, "area");
-    if (m_name == "xterm") {
+    if (isTerminal()) {
         QFile f(m_dir + "/text");
         m_readFrom = f.size();
         return true;
@@ -255,7 +260,7 @@ bool TypingTarget::clear(KeySender& keys) {
 
 QString TypingTarget::read(KeySender& keys, TextInserter& inserter) {
     QString text;
-    if (m_name == "xterm") {
+    if (isTerminal()) {
         QFile f(m_dir + "/text");
         if (!f.open(QIODevice::ReadOnly)) return {};
         f.seek(m_readFrom);

@@ -3,7 +3,8 @@
 // The applications that dictated text goes into in the typing matrix and its benchmark,
 // started on the headless desktop with throwaway profiles in its state folder, each with a
 // text area focused: Chromium (with and without its accessibility tree), Firefox ESR,
-// LibreOffice Writer, the GTK editor mousepad, the Qt target and xterm.
+// LibreOffice Writer, the GTK editor mousepad, the Qt target, xterm and lxterminal (a VTE
+// terminal).
 
 #include <QString>
 #include <QStringList>
@@ -30,10 +31,13 @@ public:
     const QString& name() const { return m_name; }
     // Whether its program is installed; the missing one is named in `missing`.
     bool installed(QString* missing = nullptr) const;
-    // Whether Ctrl+V pastes there (a terminal takes it for a control character).
+    // Whether a paste goes through the clipboard there (xterm has no key that pastes the
+    // clipboard: the inserter types instead).
     bool pastes() const { return m_name != "xterm"; }
     // A browser page with a form around a one-line field, a read-only text area and a button.
     bool isBrowser() const { return m_name.startsWith("chromium") || m_name == "firefox"; }
+    // The text goes to a file through a program running in the terminal.
+    bool isTerminal() const { return m_name == "xterm" || m_name == "lxterminal"; }
 
     // Launches it and waits until its text area can take keys. False when it did not come up.
     bool start();
@@ -61,7 +65,7 @@ private:
     QString m_title;  // pattern of its window's name
     qint64 m_pid = 0;
     unsigned long m_window = 0;
-    qint64 m_readFrom = 0;  // xterm: where the current text starts in its output file
+    qint64 m_readFrom = 0;  // terminals: where the current text starts in its output file
 };
 
 }  // namespace orvane::test

@@ -7,6 +7,7 @@
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_key_sender.h"
 #include "platform/platform_error.h"
+#include "platform/x11/x11_key_sender.h"
 #include "support/test_support.h"
 
 using namespace orvane;
@@ -152,6 +153,45 @@ private slots:
         QTest::qWait(TextInserter::restoreDelayMs + 150);
         QCOMPARE(clipboard.heldText.value(), std::string("copied meanwhile"));
         QCOMPARE(clipboard.restored, 1);
+    }
+
+    // A terminal takes Ctrl+Shift+V; where no key pastes the clipboard, the text is typed
+    // and the clipboard left alone.
+    void pasteKeyOfTheTarget() {
+        TextInserter inserter(keys, clipboard);
+        clipboard.heldText = "user text";
+        keys.pasteKeyOfTarget = KeySender::PasteKey::ctrlShiftV;
+        test::await(inserter.paste("ls"));
+        QVERIFY(keys.allEvents() == (std::vector<KeyEvent>{down(vk::control), down(vk::shift), down(vk::keyV),
+                                                           up(vk::keyV), up(vk::shift), up(vk::control)}));
+        QVERIFY(test::waitUntil([&] { return clipboard.heldText == std::string("user text"); }));
+
+        keys = FakeKeySender();
+        keys.pasteKeyOfTarget = KeySender::PasteKey::none;
+        test::await(inserter.paste("é"));
+        QVERIFY(keys.allEvents() == (std::vector<KeyEvent>{uDown(0xE9), uUp(0xE9)}));
+        QCOMPARE(clipboard.written, std::vector<std::string>{"ls"});
+    }
+
+    // The class names that choose the paste key, in either part of WM_CLASS, any case.
+    void pasteKeyOfClass_data() {
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<int>("key");
+        QTest::newRow("xterm") << "xterm" << "XTerm" << int(KeySender::PasteKey::none);
+        QTest::newRow("urxvt") << "urxvt" << "URxvt" << int(KeySender::PasteKey::none);
+        QTest::newRow("xterm started under another name") << "myterm" << "XTerm" << int(KeySender::PasteKey::none);
+        QTest::newRow("lxterminal") << "lxterminal" << "Lxterminal" << int(KeySender::PasteKey::ctrlShiftV);
+        QTest::newRow("gnome-terminal") << "gnome-terminal-server" << "Gnome-terminal"
+                                        << int(KeySender::PasteKey::ctrlShiftV);
+        QTest::newRow("editor") << "mousepad" << "Mousepad" << int(KeySender::PasteKey::ctrlV);
+        QTest::newRow("no class") << "" << "" << int(KeySender::PasteKey::ctrlV);
+    }
+    void pasteKeyOfClass() {
+        QFETCH(QString, instance);
+        QFETCH(QString, windowClass);
+        QFETCH(int, key);
+        QCOMPARE(int(X11KeySender::pasteKeyOfClass(instance.toStdString(), windowClass.toStdString())), key);
     }
 
     void pasteFailsWhenTheClipboardCannotBeWritten() {

@@ -13,6 +13,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -480,6 +481,48 @@ bool X11KeySender::isKeyDown(std::uint16_t virtualKey) {
         if (code && (keys[code / 8] & (1 << (code % 8)))) return true;
     }
     return false;
+}
+
+KeySender::PasteKey X11KeySender::pasteKeyOfClass(const std::string& instance, const std::string& windowClass) {
+    // Compared in lower case, instance and class alike (a terminal may be started under
+    // another instance name).
+    static const char* const xtermFamily[] = {"xterm", "uxterm", "urxvt", "rxvt", "rxvt-unicode", "st",
+                                              "st-256color", "aterm", "eterm"};
+    static const char* const terminals[] = {"gnome-terminal", "gnome-terminal-server", "xfce4-terminal", "lxterminal",
+                                            "mate-terminal", "konsole", "tilix", "terminator", "kitty", "alacritty",
+                                            "qterminal", "terminology", "sakura", "guake", "tilda", "kgx",
+                                            "org.gnome.console", "ptyxis", "org.wezfurlong.wezterm", "wezterm",
+                                            "roxterm", "deepin-terminal", "cool-retro-term", "io.elementary.terminal",
+                                            "x-terminal-emulator"};
+    const auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return s;
+    };
+    const std::string names[] = {lower(instance), lower(windowClass)};
+    const auto listed = [&](const auto& list) {
+        return std::any_of(std::begin(names), std::end(names), [&](const std::string& name) {
+            return std::find(std::begin(list), std::end(list), name) != std::end(list);
+        });
+    };
+    if (listed(xtermFamily)) return PasteKey::none;
+    if (listed(terminals)) return PasteKey::ctrlShiftV;
+    return PasteKey::ctrlV;
+}
+
+KeySender::PasteKey X11KeySender::pasteKey() {
+    if (!m_display) {
+        m_display = X11Display::tryOpen();
+        if (!m_display) return PasteKey::ctrlV;
+    }
+    Display* d = m_display->get();
+    const Window window = focusedToplevel(d).first;
+    XClassHint hint{};
+    if (window == None || !XGetClassHint(d, window, &hint)) return PasteKey::ctrlV;
+    const std::string instance = hint.res_name ? hint.res_name : "";
+    const std::string windowClass = hint.res_class ? hint.res_class : "";
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return pasteKeyOfClass(instance, windowClass);
 }
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/key_sender.h"
@@ -33,6 +34,10 @@ public:
     bool isKeyDown(std::uint16_t virtualKey) override;
     // X11 has no foreground lock: nothing to allow.
     void allowAnyForegroundWindow() override {}
+    // From the class of the focused window: terminals take Ctrl+Shift+V, except those of the
+    // xterm family, whose paste keys read the primary selection, not the clipboard.
+    PasteKey pasteKey() override;
+    static PasteKey pasteKeyOfClass(const std::string& instance, const std::string& windowClass);
 
     // How many keysyms are bound to spare keycodes right now (for tests).
     std::size_t boundCount() const { return m_bound.size(); }

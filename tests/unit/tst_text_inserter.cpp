@@ -178,14 +178,20 @@ private slots:
         QTest::addColumn<QString>("instance");
         QTest::addColumn<QString>("windowClass");
         QTest::addColumn<int>("key");
-        QTest::newRow("xterm") << "xterm" << "XTerm" << int(KeySender::PasteKey::none);
-        QTest::newRow("urxvt") << "urxvt" << "URxvt" << int(KeySender::PasteKey::none);
-        QTest::newRow("xterm started under another name") << "myterm" << "XTerm" << int(KeySender::PasteKey::none);
-        QTest::newRow("lxterminal") << "lxterminal" << "Lxterminal" << int(KeySender::PasteKey::ctrlShiftV);
-        QTest::newRow("gnome-terminal") << "gnome-terminal-server" << "Gnome-terminal"
-                                        << int(KeySender::PasteKey::ctrlShiftV);
-        QTest::newRow("editor") << "mousepad" << "Mousepad" << int(KeySender::PasteKey::ctrlV);
-        QTest::newRow("no class") << "" << "" << int(KeySender::PasteKey::ctrlV);
+        QTest::newRow("xterm") << "xterm"
+                               << "XTerm" << int(KeySender::PasteKey::none);
+        QTest::newRow("urxvt") << "urxvt"
+                               << "URxvt" << int(KeySender::PasteKey::none);
+        QTest::newRow("xterm started under another name") << "myterm"
+                                                          << "XTerm" << int(KeySender::PasteKey::none);
+        QTest::newRow("lxterminal") << "lxterminal"
+                                    << "Lxterminal" << int(KeySender::PasteKey::ctrlShiftV);
+        QTest::newRow("gnome-terminal") << "gnome-terminal-server"
+                                        << "Gnome-terminal" << int(KeySender::PasteKey::ctrlShiftV);
+        QTest::newRow("editor") << "mousepad"
+                                << "Mousepad" << int(KeySender::PasteKey::ctrlV);
+        QTest::newRow("no class") << ""
+                                  << "" << int(KeySender::PasteKey::ctrlV);
     }
     void pasteKeyOfClass() {
         QFETCH(QString, instance);

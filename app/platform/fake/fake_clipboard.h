@@ -28,8 +28,8 @@ public:
     std::vector<ClipboardContent::Format> others;  // formats besides the text
     std::uint32_t sequence = 1;
     std::optional<std::uint32_t> focusedReads;  // none: plays a system that does not tell
-    int busyReads = 0;        // the next this many reads throw ClipboardBusy
-    bool failWrites = false;  // setText fails with PlatformError
+    int busyReads = 0;                          // the next this many reads throw ClipboardBusy
+    bool failWrites = false;                    // setText fails with PlatformError
     int reads = 0;
     std::vector<std::string> written;  // every setText, in order
     int restored = 0;                  // setContent calls

@@ -152,6 +152,16 @@ std::pair<Window, bool> focusedToplevel(Display* d) {
     return {None, false};
 }
 
+// The instance and class names of a window (WM_CLASS), empty when it has none.
+std::pair<std::string, std::string> classOf(Display* d, Window window) {
+    XClassHint hint{};
+    if (window == None || !XGetClassHint(d, window, &hint)) return {};
+    std::pair<std::string, std::string> names{hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return names;
+}
+
 // Gives each keycode one keysym on one level (NoSymbol: none at all), in one XKB request:
 // clients read the mapping again once per request, and a browser takes up to 80 ms each time.
 // The request covers the range between the first and the last keycode; the keys of the
@@ -486,13 +496,32 @@ bool X11KeySender::isKeyDown(std::uint16_t virtualKey) {
 KeySender::PasteKey X11KeySender::pasteKeyOfClass(const std::string& instance, const std::string& windowClass) {
     // Compared in lower case, instance and class alike (a terminal may be started under
     // another instance name).
-    static const char* const xtermFamily[] = {"xterm", "uxterm", "urxvt", "rxvt", "rxvt-unicode", "st",
-                                              "st-256color", "aterm", "eterm"};
-    static const char* const terminals[] = {"gnome-terminal", "gnome-terminal-server", "xfce4-terminal", "lxterminal",
-                                            "mate-terminal", "konsole", "tilix", "terminator", "kitty", "alacritty",
-                                            "qterminal", "terminology", "sakura", "guake", "tilda", "kgx",
-                                            "org.gnome.console", "ptyxis", "org.wezfurlong.wezterm", "wezterm",
-                                            "roxterm", "deepin-terminal", "cool-retro-term", "io.elementary.terminal",
+    static const char* const xtermFamily[] = {"xterm", "uxterm",      "urxvt", "rxvt", "rxvt-unicode",
+                                              "st",    "st-256color", "aterm", "eterm"};
+    static const char* const terminals[] = {"gnome-terminal",
+                                            "gnome-terminal-server",
+                                            "xfce4-terminal",
+                                            "lxterminal",
+                                            "mate-terminal",
+                                            "konsole",
+                                            "tilix",
+                                            "terminator",
+                                            "kitty",
+                                            "alacritty",
+                                            "qterminal",
+                                            "terminology",
+                                            "sakura",
+                                            "guake",
+                                            "tilda",
+                                            "kgx",
+                                            "org.gnome.console",
+                                            "ptyxis",
+                                            "org.wezfurlong.wezterm",
+                                            "wezterm",
+                                            "roxterm",
+                                            "deepin-terminal",
+                                            "cool-retro-term",
+                                            "io.elementary.terminal",
                                             "x-terminal-emulator"};
     const auto lower = [](std::string s) {
         std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -515,13 +544,7 @@ KeySender::PasteKey X11KeySender::pasteKey() {
         if (!m_display) return PasteKey::ctrlV;
     }
     Display* d = m_display->get();
-    const Window window = focusedToplevel(d).first;
-    XClassHint hint{};
-    if (window == None || !XGetClassHint(d, window, &hint)) return PasteKey::ctrlV;
-    const std::string instance = hint.res_name ? hint.res_name : "";
-    const std::string windowClass = hint.res_class ? hint.res_class : "";
-    if (hint.res_name) XFree(hint.res_name);
-    if (hint.res_class) XFree(hint.res_class);
+    const auto [instance, windowClass] = classOf(d, focusedToplevel(d).first);
     return pasteKeyOfClass(instance, windowClass);
 }
 

@@ -162,6 +162,18 @@ std::pair<std::string, std::string> classOf(Display* d, Window window) {
     return names;
 }
 
+// LibreOffice collects typed characters and inserts them a moment later, but takes a Return
+// (a key of its own) and a character outside the BMP (handed over as composed text) at once:
+// sent in one stream, those overtake the characters around them, or are lost.
+bool collectsTypedCharacters(const std::pair<std::string, std::string>& names) {
+    const auto office = [](const std::string& name) {
+        return name.rfind("libreoffice", 0) == 0 || name.rfind("soffice", 0) == 0 || name.rfind("Soffice", 0) == 0;
+    };
+    return office(names.first) || office(names.second);
+}
+
+bool takenAtOnce(KeySym keysym) { return keysym == XK_Return || keysym > 0x100FFFF; }
+
 // Gives each keycode one keysym on one level (NoSymbol: none at all), in one XKB request:
 // clients read the mapping again once per request, and a browser takes up to 80 ms each time.
 // The request covers the range between the first and the last keycode; the keys of the
@@ -197,6 +209,10 @@ milliseconds handlingTime(std::size_t actions) { return milliseconds(200) + mill
 // After the answer to a ping, a client that asks for the new mapping asynchronously still
 // has its reply to read.
 constexpr milliseconds afterPong{5};
+// The quiet time around a key that LibreOffice takes at once, before and after it: measured,
+// 50 ms on both sides kept short texts in place, one side alone did not; after a long text
+// (its idle work then) even 150 ms sometimes let an emoji overtake the two keys before it.
+constexpr milliseconds aroundKeyTakenAtOnce{100};
 
 }  // namespace
 
@@ -327,6 +343,13 @@ bool X11KeySender::_confirm(milliseconds limit) {
     return false;
 }
 
+void X11KeySender::_quiet() {
+    XSync(m_display->get(), False);
+    // Handled by the target's event loop first (when it answers pings), then left alone.
+    if (m_targetPings) _confirm(milliseconds(1000));
+    std::this_thread::sleep_for(aroundKeyTakenAtOnce);
+}
+
 void X11KeySender::_release() {
     if (m_bound.empty()) return;
     Display* d = m_display->get();
@@ -378,6 +401,7 @@ void X11KeySender::send(const std::vector<KeyEvent>& events) {
         if (!m_bound.empty() && m_pingOpen) _pong(milliseconds(2000));
         m_pingOpen = false;
         m_target = target;
+        m_targetCollects = collectsTypedCharacters(classOf(d, target));
         m_targetPings = pings;
         m_targetAnswered = false;
     }
@@ -436,6 +460,8 @@ void X11KeySender::send(const std::vector<KeyEvent>& events) {
         }
         for (std::size_t i = next; i < end; ++i) {
             const Action& a = actions[i];
+            const bool quietAround = m_targetCollects && takenAtOnce(a.keysym);
+            if (quietAround && !a.up && i > 0) _quiet();
             KeyCode code = 0;
             bool shift = false;
             if (const auto b = m_bound.find(a.keysym); b != m_bound.end()) {
@@ -455,6 +481,7 @@ void X11KeySender::send(const std::vector<KeyEvent>& events) {
             if (shift && !a.up) XTestFakeKeyEvent(d, shiftCode, True, delay);
             XTestFakeKeyEvent(d, code, a.up ? False : True, shift ? CurrentTime : delay);
             if (shift && a.up) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+            if (quietAround && a.up && i + 1 < actions.size()) _quiet();
         }
         XSync(d, False);
         m_lastCount = end;

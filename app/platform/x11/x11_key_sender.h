@@ -58,6 +58,8 @@ private:
     bool _pong(std::chrono::milliseconds limit);
     // Unbinds every keysym bound by us, once the target confirmed or a fixed wait passed.
     void _releaseWhenRead();
+    // Lets the target handle every key sent so far, then leaves it without input for a moment.
+    void _quiet();
     void _release();
 
     std::unique_ptr<X11Display> m_display;
@@ -66,6 +68,7 @@ private:
     std::uint64_t m_uses = 0;
     unsigned long m_target = 0;  // the window that received the keys (0: unknown)
     bool m_targetPings = false;
+    bool m_targetCollects = false;  // inserts typed characters late (LibreOffice)
     bool m_targetAnswered = false;  // it answered a ping at least once
     long m_pingToken = 0;
     bool m_pingOpen = false;  // a ping sent, its answer not yet seen

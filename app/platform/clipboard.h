@@ -39,9 +39,9 @@ public:
     // (GetClipboardSequenceNumber). Only differences are meaningful.
     virtual std::uint32_t sequenceNumber() = 0;
 
-    // How many times the application with the keyboard focus has read the content this
-    // process placed last (a request for its data, not for the list of formats); none where
-    // the system does not tell who reads. Only differences are meaningful.
+    // How many times the application that had the keyboard focus when this process placed
+    // its content has read it (a request for its data, not for the list of formats); none
+    // where the system does not tell who reads. Only differences are meaningful.
     virtual std::optional<std::uint32_t> placedReads() { return std::nullopt; }
 };
 

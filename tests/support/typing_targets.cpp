@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -248,8 +249,16 @@ bool TypingTarget::clear(KeySender& keys) {
     }
     if (isBrowser()) focusField(keys, "area");
     if (isTerminal()) {
-        QFile f(m_dir + "/text");
-        m_readFrom = f.size();
+        // What the previous text still sends arrives first: the file must rest for a moment.
+        const QString file = m_dir + "/text";
+        qint64 size = QFileInfo(file).size();
+        for (int rested = 0, waited = 0; rested < 300 && waited < 10000; waited += 50) {
+            QThread::msleep(50);
+            const qint64 now = QFileInfo(file).size();
+            rested = now == size ? rested + 50 : 0;
+            size = now;
+        }
+        m_readFrom = size;
         return true;
     }
     keys.send(keyPress({vk::control, vk::keyA}));

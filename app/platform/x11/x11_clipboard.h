@@ -26,8 +26,9 @@ public:
     ClipboardContent content() override;
     Future<void> setContent(const ClipboardContent& content) override;
     std::uint32_t sequenceNumber() override;
-    // Read requests from the client that owns the focused window: a clipboard manager
-    // copying every new content does not count as the application that pastes.
+    // Read requests from the client that had the focused window when the content was placed:
+    // a clipboard manager copying every new content does not count as the application that
+    // pastes, nor does an application the user turns to afterwards.
     std::optional<std::uint32_t> placedReads() override;
 
     static constexpr int targetTimeoutMs = 2000;

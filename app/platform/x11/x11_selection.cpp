@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/platform_error.h"
@@ -72,7 +73,8 @@ struct X11Selection::Connection {
     std::vector<xcb_atom_t> servedAtoms;
     xcb_timestamp_t ownedSince = XCB_CURRENT_TIME;
     std::vector<Transfer> transfers;
-    std::vector<xcb_window_t> readers;  // the requestor of every data request since the selection was taken
+    std::vector<xcb_window_t> readers;          // the requestor of every data request since the selection was taken
+    std::optional<std::uint32_t> readerClient;  // the focused client then; none: any client
     std::unique_ptr<QSocketNotifier> notifier;
 
     Connection() {
@@ -269,6 +271,19 @@ struct X11Selection::Connection {
         }
     }
 
+    // The client owning the window with the input focus: the identifiers of one client's
+    // resources share the bits outside the server's mask. None when the focus is on no window
+    // or on the root.
+    std::optional<std::uint32_t> focusedClient() {
+        const auto reply = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+            focus == xcb_setup_roots_iterator(setup).data->root)
+            return std::nullopt;
+        return focus & ~setup->resource_id_mask;
+    }
+
     // A server time taken now, from a property change of our own window.
     xcb_timestamp_t serverTime() {
         xcb_change_property(c, XCB_PROP_MODE_APPEND, window, timeProperty, XCB_ATOM_STRING, 8, 0, nullptr);
@@ -401,6 +416,7 @@ void X11Selection::own(ClipboardContent content) {
     x.servedAtoms = std::move(atoms);
     x.ownedSince = time;
     x.readers.clear();
+    x.readerClient = x.focusedClient();
     xcb_set_selection_owner(x.c, x.window, x.clipboard, time);
     const bool taken = x.owner() == x.window;
     if (!taken) x.served.reset();
@@ -411,17 +427,10 @@ void X11Selection::own(ClipboardContent content) {
 std::uint32_t X11Selection::readsByFocusedClient() {
     Connection& x = *m_x;
     x.dispatch();  // requests that have arrived are served, and counted, first
-    const auto reply = owned(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
-    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
-    const xcb_setup_t* setup = xcb_get_setup(x.c);
-    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
-    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root)
-        return std::uint32_t(x.readers.size());
-    // The identifiers of one client's resources share the bits outside the server's mask.
-    const std::uint32_t client = focus & ~setup->resource_id_mask;
-    return std::uint32_t(std::count_if(x.readers.begin(), x.readers.end(), [&](xcb_window_t reader) {
-        return (reader & ~setup->resource_id_mask) == client;
-    }));
+    if (!x.readerClient) return std::uint32_t(x.readers.size());
+    const std::uint32_t mask = xcb_get_setup(x.c)->resource_id_mask;
+    return std::uint32_t(std::count_if(x.readers.begin(), x.readers.end(),
+                                       [&](xcb_window_t reader) { return (reader & ~mask) == *x.readerClient; }));
 }
 
 }  // namespace orvane

@@ -38,9 +38,9 @@ public:
     // Whether this object owns the selection now.
     bool owns();
 
-    // How many data requests (not TARGETS or TIMESTAMP) the client owning the window with
-    // the input focus has made since the selection was last taken here; every client's when
-    // the focus is on no window or on the root.
+    // How many data requests (not TARGETS or TIMESTAMP) have come, since the selection was
+    // last taken here, from the client whose window had the input focus at that moment;
+    // from every client when the focus was on no window or on the root.
     std::uint32_t readsByFocusedClient();
 
     // Targets that describe the transfer itself rather than the content; never copied.

@@ -121,11 +121,6 @@ private slots:
             },
             paste ? std::chrono::seconds(10) : std::chrono::seconds(40));
         const QString report = QString("%1 characters of %2 seen:\n%3").arg(seen.size()).arg(expected.size()).arg(seen);
-        // Known and still open; reported with what was seen, so that a fix shows as a pass.
-        const QString emoji = QString::fromUtf8("😀");
-        if (!exact && !paste && target == "writer" && QString(seen).remove(emoji) == QString(expected).remove(emoji))
-            QSKIP(qPrintable("open: LibreOffice sometimes takes a typed emoji ahead of the keys just before it; " +
-                             report));
         QVERIFY2(exact, qPrintable(report));
     }
 

@@ -209,10 +209,12 @@ milliseconds handlingTime(std::size_t actions) { return milliseconds(200) + mill
 // After the answer to a ping, a client that asks for the new mapping asynchronously still
 // has its reply to read.
 constexpr milliseconds afterPong{5};
-// The quiet time around a key that LibreOffice takes at once, before and after it: measured,
-// 50 ms on both sides kept short texts in place, one side alone did not; after a long text
-// (its idle work then) even 150 ms sometimes let an emoji overtake the two keys before it.
-constexpr milliseconds aroundKeyTakenAtOnce{100};
+// The quiet time before and after a key that LibreOffice takes at once. Characters that come
+// while more keys wait are collected and inserted once no key waits or after a timer of its
+// own: before such a key the wait outlasts that timer (150 ms was not always enough, after a
+// long text; one side alone never was); after it, a shorter wait lets the key be handled.
+constexpr milliseconds beforeKeyTakenAtOnce{250};
+constexpr milliseconds afterKeyTakenAtOnce{100};
 
 }  // namespace
 
@@ -343,11 +345,11 @@ bool X11KeySender::_confirm(milliseconds limit) {
     return false;
 }
 
-void X11KeySender::_quiet() {
+void X11KeySender::_quiet(milliseconds quiet) {
     XSync(m_display->get(), False);
     // Handled by the target's event loop first (when it answers pings), then left alone.
     if (m_targetPings) _confirm(milliseconds(1000));
-    std::this_thread::sleep_for(aroundKeyTakenAtOnce);
+    std::this_thread::sleep_for(quiet);
 }
 
 void X11KeySender::_release() {
@@ -461,7 +463,7 @@ void X11KeySender::send(const std::vector<KeyEvent>& events) {
         for (std::size_t i = next; i < end; ++i) {
             const Action& a = actions[i];
             const bool quietAround = m_targetCollects && takenAtOnce(a.keysym);
-            if (quietAround && !a.up && i > 0) _quiet();
+            if (quietAround && !a.up && i > 0 && !takenAtOnce(actions[i - 1].keysym)) _quiet(beforeKeyTakenAtOnce);
             KeyCode code = 0;
             bool shift = false;
             if (const auto b = m_bound.find(a.keysym); b != m_bound.end()) {
@@ -481,7 +483,7 @@ void X11KeySender::send(const std::vector<KeyEvent>& events) {
             if (shift && !a.up) XTestFakeKeyEvent(d, shiftCode, True, delay);
             XTestFakeKeyEvent(d, code, a.up ? False : True, shift ? CurrentTime : delay);
             if (shift && a.up) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
-            if (quietAround && a.up && i + 1 < actions.size()) _quiet();
+            if (quietAround && a.up && i + 1 < actions.size()) _quiet(afterKeyTakenAtOnce);
         }
         XSync(d, False);
         m_lastCount = end;

@@ -59,7 +59,7 @@ private:
     // Unbinds every keysym bound by us, once the target confirmed or a fixed wait passed.
     void _releaseWhenRead();
     // Lets the target handle every key sent so far, then leaves it without input for a moment.
-    void _quiet();
+    void _quiet(std::chrono::milliseconds quiet);
     void _release();
 
     std::unique_ptr<X11Display> m_display;

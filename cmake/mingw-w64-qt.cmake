@@ -33,6 +33,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# GCC 12 warns falsely about std::string copies at -O3 (-Wrestrict, GCC bug 105329), which
+# warnings as errors would turn into a failed build.
+string(APPEND CMAKE_CXX_FLAGS_INIT " -Wno-restrict")
+
 # moc, rcc and uic come from the host's Qt of the same version.
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)

@@ -176,7 +176,16 @@ set-default-source microphone
     def focus_notepad(self):
         window = wait_until("Notepad's window", lambda: self.x_window("Notepad$"), 30)
         self.run(["xdotool", "windowfocus", "--sync", window])
-        wait_until("Notepad in front", lambda: (self.probe("foreground") or "").strip().endswith("Notepad"), 10)
+        seen = []
+
+        def notepad_in_front():
+            seen.append(self.probe("foreground"))
+            return (seen[-1] or "").strip().endswith("Notepad")
+
+        try:
+            wait_until("Notepad in front", notepad_in_front, 10)
+        except Failure as failure:
+            raise Failure(f"{failure}; the foreground window was {seen[-1]!r} (None: no window)") from None
 
     def settings_open(self):
         return self.x_window(f"^{SETTINGS_TITLE}$") is not None

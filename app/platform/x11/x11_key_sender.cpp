@@ -152,6 +152,12 @@ std::pair<Window, bool> focusedToplevel(Display* d) {
     return {None, false};
 }
 
+// Window class names are compared without regard to case.
+std::string lowerCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
 // The instance and class names of a window (WM_CLASS), empty when it has none.
 std::pair<std::string, std::string> classOf(Display* d, Window window) {
     XClassHint hint{};
@@ -167,7 +173,8 @@ std::pair<std::string, std::string> classOf(Display* d, Window window) {
 // sent in one stream, those overtake the characters around them, or are lost.
 bool collectsTypedCharacters(const std::pair<std::string, std::string>& names) {
     const auto office = [](const std::string& name) {
-        return name.rfind("libreoffice", 0) == 0 || name.rfind("soffice", 0) == 0 || name.rfind("Soffice", 0) == 0;
+        const std::string lower = lowerCase(name);
+        return lower.rfind("libreoffice", 0) == 0 || lower.rfind("soffice", 0) == 0;
     };
     return office(names.first) || office(names.second);
 }
@@ -552,11 +559,7 @@ KeySender::PasteKey X11KeySender::pasteKeyOfClass(const std::string& instance, c
                                             "cool-retro-term",
                                             "io.elementary.terminal",
                                             "x-terminal-emulator"};
-    const auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        return s;
-    };
-    const std::string names[] = {lower(instance), lower(windowClass)};
+    const std::string names[] = {lowerCase(instance), lowerCase(windowClass)};
     const auto listed = [&](const auto& list) {
         return std::any_of(std::begin(names), std::end(names), [&](const std::string& name) {
             return std::find(std::begin(list), std::end(list), name) != std::end(list);

@@ -3,7 +3,7 @@
 headless desktop, against the local stand-in cloud, once per insertion mode (paste, type):
 
 - the pill window is up with the Windows styles (visible, no activation, tool window, always on
-  top) and has not taken the focus from Notepad;
+  top), and Notepad is still in front after a dictation;
 - the settings window it opens at start closes, and a second start of the program opens it again;
 - Ctrl+Space pressed through the X server reaches the program's RegisterHotKey, speech played
   into the virtual microphone is streamed to the stand-in while it is spoken, and the text the
@@ -175,7 +175,11 @@ set-default-source microphone
 
     def focus_notepad(self):
         window = wait_until("Notepad's window", lambda: self.x_window("Notepad$"), 30)
+        # Keys from the X server reach Wine only with the X focus on one of its windows; Wine's
+        # own foreground does not follow it while its standalone tray window (there is no tray on
+        # this desktop) holds it, so Notepad is also brought in front the Windows way.
         self.run(["xdotool", "windowfocus", "--sync", window])
+        self.probe("activate", "Notepad")
         seen = []
 
         def notepad_in_front():
@@ -265,6 +269,10 @@ def dictate_in_mode(rig, program, mode, speech):
     except Failure:
         raise Failure(f"Notepad holds {seen[-1]!r}, the account got {saved!r}")
     text = seen[-1]
+    # The pill showed every state of the dictation without taking the foreground.
+    front = (rig.probe("foreground") or "").strip()
+    if not front.endswith("Notepad"):
+        raise Failure(f"after the dictation the foreground window is {front!r}, not Notepad")
 
     live = [r for r in rig.control("GET", "requests?path=/v1/transcribe/live")]
     if len(live) != 1:

@@ -6,6 +6,7 @@
 //                                    of class CLASS (Notepad's editor), UTF-8, nothing added
 //   window_probe foreground          the title of the foreground window
 //   window_probe close TITLE         posts WM_CLOSE to the top-level window titled TITLE
+//   window_probe activate CLASS      brings the top-level window of class CLASS to the foreground
 //
 // Output goes to stdout as raw bytes. Exit status: 0 done, 1 no such window, 2 bad usage.
 
@@ -71,6 +72,12 @@ int close(const std::wstring& title) {
     return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
 }
 
+int activate(const std::wstring& className) {
+    const HWND window = FindWindowW(className.c_str(), nullptr);
+    if (!window) return 1;
+    return SetForegroundWindow(window) ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -79,6 +86,7 @@ int wmain(int argc, wchar_t** argv) {
     if (args.size() == 2 && args[0] == L"text") return text(args[1]);
     if (args.size() == 1 && args[0] == L"foreground") return foreground();
     if (args.size() == 2 && args[0] == L"close") return close(args[1]);
-    write("usage: window_probe styles TITLE | text CLASS | foreground | close TITLE\n");
+    if (args.size() == 2 && args[0] == L"activate") return activate(args[1]);
+    write("usage: window_probe styles TITLE | text CLASS | foreground | close TITLE | activate CLASS\n");
     return 2;
 }

@@ -68,9 +68,11 @@ public:
     // How long the pasted text stays on the clipboard. Where the system tells who reads it,
     // until the application in front has read it and asked for nothing more for
     // `afterReadMs`, or for `readLimitMs` when it never reads; elsewhere `restoreDelayMs`.
+    // Chromium reads a pasted text twice: once at the key, in its window's process, then
+    // when the page runs the paste, which on a busy machine can take hundreds of ms more.
     static constexpr int restoreDelayMs = 400;
     static constexpr int readLimitMs = 5000;
-    static constexpr int afterReadMs = 100;
+    static constexpr int afterReadMs = 500;
 
 private:
     struct Pasted;

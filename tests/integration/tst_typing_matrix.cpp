@@ -114,18 +114,38 @@ private slots:
             inserter.type(dictated);
         const QString expected = QString(dictated).replace("\r\n", "\n");
         QString seen;
+        // On a busy machine a target may take seconds to show the text: what counts here is
+        // that it arrives whole and once; how soon is for the benchmark.
         const bool exact = test::waitUntil(
             [&] {
                 seen = t->read(m_keys, inserter);
                 return seen == expected;
             },
-            paste ? std::chrono::seconds(10) : std::chrono::seconds(40));
-        const QString report = QString("%1 characters of %2 seen:\n%3").arg(seen.size()).arg(expected.size()).arg(seen);
-        // Still open: once in five clean runs, Chromium with accessibility showed nothing at all
-        // after a paste. Reported with what was seen, so that it counts and a fix shows as a pass.
-        if (!exact && paste && target == "chromium-accessible" && seen.isEmpty())
-            QSKIP(qPrintable("open: the paste did not arrive; " + report));
+            std::chrono::seconds(40));
+        const QString report = QString("%1 characters of %2 seen:\n%3\n%4")
+                                   .arg(seen.size())
+                                   .arg(expected.size())
+                                   .arg(seen, exact ? QString() : t->focusReport());
         QVERIFY2(exact, qPrintable(report));
+    }
+
+    // Chromium reads a pasted text at the key and again when its page runs the paste. With
+    // the page busy for a moment after the key, the page must still get the dictation, not
+    // the user's clipboard put back in between; and the user's clipboard comes back after.
+    void pasteIntoABusyPage() {
+        if (!test::TypingTarget(m_desktop, "chromium").installed()) QSKIP("Chromium is not installed");
+        test::TypingTarget* t = target("chromium");
+        QVERIFY(t);
+        QVERIFY(t->clear(m_keys));
+        test::await(m_clipboard.setText("the user's own"));
+        const QString dictated = texts().at("ascii");
+        t->holdPages(true);
+        test::await(m_inserter.paste(dictated));
+        QTest::qWait(300);
+        t->holdPages(false);
+        QString seen;
+        QVERIFY2(test::waitUntil([&] { return (seen = t->read(m_keys, m_inserter)) == dictated; }), qPrintable(seen));
+        QCOMPARE(m_clipboard.text(), std::optional<std::string>("the user's own"));
     }
 
     // A multi-line dictation into the one-line field of a web form, as the dictation does
@@ -158,12 +178,14 @@ private slots:
         else
             inserter.type(fitted);
         QString seen;
-        QVERIFY2(test::waitUntil([&] {
-                     m_keys.send({{0, 0, vk::control}, {0, 0, vk::keyA}, {2, 0, vk::keyA}, {2, 0, vk::control}});
-                     seen = test::await(inserter.copySelection());
-                     return seen == fitted;
-                 }),
-                 qPrintable(seen));
+        QVERIFY2(test::waitUntil(
+                     [&] {
+                         m_keys.send({{0, 0, vk::control}, {0, 0, vk::keyA}, {2, 0, vk::keyA}, {2, 0, vk::control}});
+                         seen = test::await(inserter.copySelection());
+                         return seen == fitted;
+                     },
+                     std::chrono::seconds(40)),
+                 qPrintable(seen + "; " + t->focusReport()));
         QVERIFY(!t->submitted());
     }
 
@@ -189,11 +211,12 @@ private slots:
                     element = FocusedElement::read(m_probe);
                     return element && element->kind() != FocusKind::text;
                 },
-                std::chrono::seconds(5));
+                std::chrono::seconds(20));
             for (int read = 0; read < 3; ++read) {
                 element = FocusedElement::read(m_probe);
                 QVERIFY2(element && element->kind() == FocusKind::notText,
-                         element ? element->toString().c_str() : "no focused element");
+                         qPrintable((element ? QString::fromStdString(element->toString()) : "no focused element") +
+                                    "; " + t->focusReport()));
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 
 #include "core/async.h"
 #include "input/text_inserter.h"
@@ -292,6 +293,20 @@ void TypingTarget::focusField(KeySender& keys, const QString& field) {
     const int f = field == "line" ? 2 : field == "area" ? 4 : field == "view" ? 8 : 9;
     keys.send(keyPress({std::uint16_t(vk::f1 + f - 1)}));
     QThread::msleep(200);
+}
+
+QString TypingTarget::focusReport() {
+    const QString focus = m_desktop.run("xdotool", {"getwindowfocus"}).trimmed();
+    const QString name = m_desktop.run("xdotool", {"getwindowfocus", "getwindowname"}).trimmed();
+    return QString("the focus on window %1 \"%2\", the target's is %3").arg(focus, name).arg(m_window);
+}
+
+void TypingTarget::holdPages(bool held) {
+    for (const qint64 pid : descendants(m_pid)) {
+        QFile cmdline(QString("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("--type=renderer"))
+            ::kill(pid_t(pid), held ? SIGSTOP : SIGCONT);
+    }
 }
 
 bool TypingTarget::submitted() {

@@ -57,6 +57,11 @@ public:
     void focusField(KeySender& keys, const QString& field);
     // In a browser page: whether its form was submitted.
     bool submitted();
+    // Which window has the keyboard focus, named, and whether it is this target's.
+    QString focusReport();
+    // Chromium: stops its page processes, as a page busy with a script or a loaded machine
+    // holds them, or lets them go on.
+    void holdPages(bool held);
 
 private:
     HeadlessDesktop& m_desktop;

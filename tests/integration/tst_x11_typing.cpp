@@ -43,27 +43,21 @@ private:
     AtspiFocusProbe m_probe;
     int m_serial = 0;
 
-    // Starts the Qt target with its text area focused; returns the file mirroring it.
-    QString startQtTarget() {
-        const QString out = m_desktop.stateDir() + QString("/qt-target-%1.txt").arg(++m_serial);
-        const QString title = QString("qt-target-%1").arg(m_serial);
-        m_desktop.launch(ORVANE_QT_TARGET, {"--out", out, "--title", title});
-        const auto window = m_desktop.waitForWindow("^" + title + "$");
-        if (!window || !m_desktop.focusWindow(window)) return {};
-        return out;
-    }
-
     // Starts the Qt or GTK target with the given widget focused; returns the file mirroring
-    // that widget's text.
+    // that widget's text. A first start on a loaded machine can take many seconds.
     QString startTarget(const QString& toolkit, const QString& focus) {
         const QString out = m_desktop.stateDir() + QString("/%1-target-%2.txt").arg(toolkit).arg(++m_serial);
         const QString title = QString("%1-target-%2").arg(toolkit).arg(m_serial);
         const QStringList args{"--out", out, "--title", title, "--focus", focus};
         m_desktop.launch(toolkit == "qt" ? ORVANE_QT_TARGET : ORVANE_GTK_TARGET, args);
-        const auto window = m_desktop.waitForWindow("^" + title + "$");
+        const auto window = m_desktop.waitForWindow("^" + title + "$", 30000);
+        if (!window) qWarning("%s did not show its window", qPrintable(title));
         if (!window || !m_desktop.focusWindow(window)) return {};
         return out;
     }
+
+    // The Qt target with its text area focused.
+    QString startQtTarget() { return startTarget("qt", "plain"); }
 
     // The focused element once the accessibility layer reports a text field in front.
     std::optional<FocusedElement> probeTextField() {

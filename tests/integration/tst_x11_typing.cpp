@@ -44,7 +44,8 @@ private:
     int m_serial = 0;
 
     // Starts the Qt or GTK target with the given widget focused; returns the file mirroring
-    // that widget's text. A first start on a loaded machine can take many seconds.
+    // that widget's text. The wait allows for a slow first start; a window that never shows
+    // is named, apart from one that shows but does not take the focus.
     QString startTarget(const QString& toolkit, const QString& focus) {
         const QString out = m_desktop.stateDir() + QString("/%1-target-%2.txt").arg(toolkit).arg(++m_serial);
         const QString title = QString("%1-target-%2").arg(toolkit).arg(m_serial);

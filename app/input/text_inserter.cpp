@@ -227,6 +227,12 @@ Future<void> TextInserter::waitForModifiersReleased() {
                 break;
             }
         }
+        if (!held && m_shortcutKey) {
+            if (m_keys.isKeyDown(*m_shortcutKey))
+                held = true;
+            else
+                m_shortcutKey.reset();
+        }
         if (!held) co_return;
         co_await delay(20ms);
     }

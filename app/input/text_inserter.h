@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,9 +46,16 @@ public:
     // busy.
     Future<QString> copySelection();
 
-    // Completes when none of Ctrl, Alt, Shift and the Windows keys is down, or after
-    // about 2 s (100 checks, 20 ms apart).
+    // Completes when none of Ctrl, Alt, Shift and the Windows keys is down, nor the key of
+    // the shortcut last pressed, or after about 2 s (100 checks, 20 ms apart). While a
+    // shortcut's key is held, the keys sent would combine with it or, where the system
+    // holds the keyboard for the shortcut until its key is let go (X11), never reach the
+    // application at all.
     Future<void> waitForModifiersReleased();
+
+    // The key (virtual-key code) of the shortcut that has just been pressed: the waits for
+    // held keys wait for it too, until it has been seen released.
+    void shortcutPressed(std::uint16_t virtualKey) { m_shortcutKey = virtualKey; }
 
     // Presses and releases a key bound to nothing, so that releasing an Alt shortcut does
     // not open the menu bar of the application in front.
@@ -92,6 +100,7 @@ private:
     Clipboard& m_clipboard;
     // Shared with the wait that puts the clipboard back, which may outlive this object.
     std::shared_ptr<Pasted> m_pasted;
+    std::optional<std::uint16_t> m_shortcutKey;
 };
 
 }  // namespace orvane

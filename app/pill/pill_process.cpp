@@ -38,9 +38,11 @@ PillProcess::PillProcess(QWidget* window, Dependencies deps, bool selfTest)
     DictationController& controller = *m_controller;
     controller.setLoadsKept(!selfTest);
     m_shortcuts = std::make_unique<ShortcutBindings>(
-        *m_platform.hotkeys, ShortcutBindings::Actions{[&controller] { detach(controller.toggle()); },
-                                                       [this] { detach(m_textActions->pasteLast()); },
-                                                       [this] { detach(m_textActions->correct()); }});
+        *m_platform.hotkeys,
+        ShortcutBindings::Actions{[&controller] { detach(controller.toggle()); },
+                                  [this] { detach(m_textActions->pasteLast()); },
+                                  [this] { detach(m_textActions->correct()); },
+                                  [this](std::uint16_t key) { m_inserter->shortcutPressed(key); }});
     m_follower = std::make_unique<SettingsFollower>(controller, *m_shortcuts);
     m_textActions = std::make_unique<TextActions>(controller, m_platform, m_panels, *m_inserter, *m_shortcuts);
     m_watchdog = std::make_unique<NetworkWatchdog>(controller, *m_follower);

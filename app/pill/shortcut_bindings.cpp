@@ -20,7 +20,11 @@ ShortcutBindings::~ShortcutBindings() {
 
 bool ShortcutBindings::registerShortcut(const QString& text, std::function<void()> action) {
     const HotkeyRegistration r = Shortcut::parse(text);
-    return m_hotkeys.registerHotkey(r.modifierBits(), r.virtualKey, std::move(action));
+    return m_hotkeys.registerHotkey(r.modifierBits(), r.virtualKey,
+                                    [this, key = r.virtualKey, action = std::move(action)] {
+                                        if (m_actions.pressed) m_actions.pressed(key);
+                                        action();
+                                    });
 }
 
 void ShortcutBindings::apply(const AppConfig& config) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace orvane {
@@ -15,6 +16,8 @@ class ShortcutBindings {
 public:
     struct Actions {
         std::function<void()> dictate, pasteLast, correct;
+        // Runs first at every press of any of them, with the shortcut's key (virtual-key code).
+        std::function<void(std::uint16_t)> pressed;
     };
 
     ShortcutBindings(HotkeyService& hotkeys, Actions actions);

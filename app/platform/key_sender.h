@@ -20,8 +20,8 @@ public:
     virtual void send(const std::vector<KeyEvent>& events) = 0;
 
     // Whether the key with this virtual-key code is down right now (GetAsyncKeyState's
-    // most significant bit). Only the modifiers are asked: shift, control, menu, lwin, rwin.
-    // False when it cannot be known.
+    // most significant bit). Asked for the modifiers (shift, control, menu, lwin, rwin) and
+    // for the keys shortcuts use. False when it cannot be known.
     virtual bool isKeyDown(std::uint16_t virtualKey) = 0;
 
     // Lets any process bring its window to the front next (AllowSetForegroundWindow with

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 #include <csignal>
 
@@ -252,6 +253,57 @@ private slots:
         QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
         QVERIFY(mousepadShowsDictation(target));
         QVERIFY(!QFile::exists(m_pill->dataFile("kept.json")));
+    }
+
+    // Text that goes in while the shortcut's key is still down loses nothing: the retry of a
+    // kept dictation right after a restart, paste-last, and a stop, each rolled as a fast
+    // typist does (the modifiers let go after 60 ms, the key 80 ms after them).
+    void heldShortcutLosesNothing_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("type") << "type";
+        QTest::newRow("paste") << "paste";
+    }
+    void heldShortcutLosesNothing() {
+        QFETCH(QString, mode);
+        m_pill->writeConfig(
+            QString(R"({"environment": "local", "insert_mode": "%1", "ui_language": "en"})").arg(mode).toUtf8());
+        const QString out = m_desktop.stateDir() + QString("/target-%1.txt").arg(++m_serial);
+        const QString title = QString("target-e2e-%1").arg(m_serial);
+        launchTarget(ORVANE_QT_TARGET, {"--title", title, "--out", out});
+        const auto target = m_desktop.waitForWindow("^" + title + "$");
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        m_cloud->fault(Json{{"path", "/v1/transcribe/live"}, {"status", 503}, {"body", "{}"}});
+        dictate();
+        QVERIFY2(test::waitUntil([&] { return QFile::exists(m_pill->dataFile("kept.json")); }, 20s),
+                 qPrintable(m_pill->journalAndTimings()));
+        m_pill->stopAll();
+        m_cloud->clearFaults();
+        QVERIFY(readyToDictate(target));
+        // The stand-in's texts, whole, one after the other.
+        const QRegularExpression whole(R"(^(\s*Local dictation of \d+\.\d seconds\.)+\s*$)");
+        const auto arrived = [&](int count) {
+            return test::waitUntil(
+                [&] {
+                    const QString text = readFile(out);
+                    return text.count(described) == count && text.trimmed().endsWith("seconds.");
+                },
+                30s);
+        };
+        m_pill->pressRolled("ctrl+space", 60, 80);
+        QVERIFY2(arrived(1), qPrintable(readFile(out) + m_pill->journalAndTimings()));
+        QVERIFY2(whole.match(readFile(out)).hasMatch(), qPrintable(readFile(out)));
+
+        m_pill->pressRolled("ctrl+alt+x", 60, 80);
+        QVERIFY2(arrived(2), qPrintable(readFile(out)));
+        QVERIFY2(whole.match(readFile(out)).hasMatch(), qPrintable(readFile(out)));
+
+        m_pill->press("ctrl+space");
+        QTest::qWait(300);
+        speak();
+        m_pill->pressRolled("ctrl+space", 60, 80);
+        QVERIFY2(arrived(3), qPrintable(readFile(out) + m_pill->journalAndTimings()));
+        QVERIFY2(whole.match(readFile(out)).hasMatch(), qPrintable(readFile(out)));
     }
 
     // The program killed (SIGKILL) while recording: the audio it had written is offered at the

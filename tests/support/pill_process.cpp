@@ -76,6 +76,15 @@ int PillProcess::windowCount(const QString& pattern) {
 
 void PillProcess::press(const QString& keys) { m_desktop.run("xdotool", {"key", keys}); }
 
+void PillProcess::pressRolled(const QString& keys, int holdMs, int keyAfterMs) {
+    QStringList modifiers = keys.split('+');
+    const QString key = modifiers.takeLast();
+    QStringList chain{"keydown", keys, "sleep", QString::number(holdMs / 1000.0)};
+    if (!modifiers.isEmpty()) chain << "keyup" << modifiers.join('+');
+    chain << "sleep" << QString::number(keyAfterMs / 1000.0) << "keyup" << key;
+    m_desktop.run("xdotool", chain);
+}
+
 QString PillProcess::journalAndTimings() const {
     return readFile(dataFile("journal.txt")) + readFile(dataFile("timings.csv"));
 }

@@ -43,6 +43,9 @@ public:
 
     int windowCount(const QString& pattern);
     void press(const QString& keys);
+    // Presses a shortcut as a fast typist rolls it: all its keys down, the modifiers let go
+    // `holdMs` later, its last key `keyAfterMs` after them.
+    void pressRolled(const QString& keys, int holdMs, int keyAfterMs);
     QString journalAndTimings() const;
     // The lines of timings.csv, once there are `count` of them (fewer after the wait).
     QStringList waitForTimings(int count, std::chrono::milliseconds wait);

@@ -256,6 +256,20 @@ private slots:
         keys.keysAsked.clear();
         test::await(inserter.waitForModifiersReleased());
         QCOMPARE(std::count(keys.keysAsked.begin(), keys.keysAsked.end(), vk::shift), 100);
+
+        // The shortcut's own key, still down after its modifiers are up, is waited for too,
+        // then forgotten once seen released.
+        keys.keysDown = {vk::space};
+        inserter.shortcutPressed(vk::space);
+        QTimer::singleShot(150, [&] { keys.keysDown.clear(); });
+        QElapsedTimer t;
+        t.start();
+        test::await(inserter.waitForModifiersReleased());
+        QVERIFY2(t.elapsed() >= 140, qPrintable(QString::number(t.elapsed())));
+        keys.keysDown = {vk::space};  // typed later, unrelated to any shortcut
+        keys.keysAsked.clear();
+        test::await(inserter.waitForModifiersReleased());
+        QCOMPARE(keys.keysAsked.size(), std::size_t(5));
     }
 
     void menuBarAndForeground() {

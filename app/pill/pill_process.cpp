@@ -95,8 +95,10 @@ Future<void> PillProcess::_startUp() {
     m_watchdog->start();
     if (controller.account()->signedIn()) {
         m_follower->readKleos();
-        detach(controller.outbox()->flush());
+        // A dictation inserted before a crash is filed again, with its audio, before the
+        // flush lists the folder, which may hold the sidecar of a filing the crash cut short.
         controller.loadKept();
+        detach(controller.outbox()->flush());
     }
     if (m_selfTest)
         co_await m_lifetime.guard(_selfTest());

@@ -52,11 +52,13 @@ void SettingsFollower::follow() {
         m_controller.setKleosEnabled(false);
         if (account->signedIn()) {
             readKleos();
-            detach(m_controller.outbox()->flush());
+            // The kept dictation first: one already inserted is filed again, with its audio,
+            // before the flush lists the folder (see PillProcess::_startUp).
             try {
                 m_controller.loadKept();
             } catch (const std::exception&) {
             }
+            detach(m_controller.outbox()->flush());
         }
         if (!m_controller.hasKept())
             m_controller.setPhase(Phase::idle);

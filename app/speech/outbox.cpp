@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 #include "cloud/backend_exception.h"
@@ -214,10 +215,25 @@ Future<void> Outbox::_deliverHeld() {
 }
 
 Future<void> Outbox::flush() {
-    std::error_code ec;
-    if (m_flushing) co_return;
+    if (m_flushing) {
+        m_flushAgain = true;
+        co_return;
+    }
     m_flushing = true;
     const FlushingGuard guard{&m_flushing, m_lifetime.token()};
+    const auto alive = m_lifetime.token();
+    std::exception_ptr error;
+    do {
+        m_flushAgain = false;
+        auto round = failureOf(_flushOnce());
+        error = co_await round;
+        if (!alive) co_return;
+    } while (m_flushAgain);
+    if (error) std::rethrow_exception(error);
+}
+
+Future<void> Outbox::_flushOnce() {
+    std::error_code ec;
     const auto alive = m_lifetime.token();
     const auto folder = m_folder;
     const auto calls = m_calls;
@@ -250,6 +266,17 @@ Future<void> Outbox::flush() {
     }
     std::sort(sidecars.begin(), sidecars.end(),
               [](const fs::path& a, const fs::path& b) { return a.string() < b.string(); });
+    // The dictations whose audio is here: a sidecar of one of them that has no audio of its
+    // own is a filing cut short and done again since.
+    std::set<std::string> withAudio;
+    for (const auto& path : sidecars) {
+        if (!fs::exists(fs::path(path).replace_extension(".wav"), ec)) continue;
+        const auto bytes = readFileIfExists(path);
+        const auto sidecar = bytes ? Json::parse(*bytes, nullptr, false) : Json();
+        if (const auto id = sidecar.is_object() ? sidecar.find("dictationId") : sidecar.end();
+            sidecar.is_object() && id != sidecar.end() && id->is_string())
+            withAudio.insert(id->get<std::string>());
+    }
 
     std::exception_ptr unreadable;
     for (const auto& sidecarPath : sidecars) {
@@ -265,6 +292,12 @@ Future<void> Outbox::flush() {
         } catch (...) {
             // Left in place until it expires; the pairs behind it still go out.
             if (!unreadable) unreadable = std::current_exception();
+            continue;
+        }
+        if (const auto id = sidecar.find("dictationId"); id != sidecar.end() && id->is_string() &&
+                                                         withAudio.count(id->get<std::string>()) &&
+                                                         !fs::exists(audioPath, ec)) {
+            removeQuietly(sidecarPath);
             continue;
         }
 

@@ -60,7 +60,10 @@ public:
                      std::optional<std::string> dictationId = std::nullopt);
     // A new identifier for a dictation's save.
     static std::string newDictationId();
-    // Delivers the pending pairs, oldest first; returns at once when a flush is running.
+    // Delivers the pending pairs, oldest first. Asked for while a flush runs, it returns at
+    // once and that flush goes through the folder again when it is done, so a pair filed
+    // meanwhile goes out with it. A sidecar without audio whose dictation is also filed with
+    // its audio (filed again after a crash cut the first filing short) is dropped unsaved.
     Future<void> flush();
 
     const std::filesystem::path& folder() const { return m_folder; }
@@ -76,11 +79,13 @@ private:
     // Writes the pair under a new name; a file-system error leaves nothing of it.
     void _file(const nlohmann::ordered_json& sidecar, std::string_view audio);
     Future<void> _deliverHeld();
+    Future<void> _flushOnce();
 
     std::vector<Held> m_held;
     Calls m_calls;
     std::filesystem::path m_folder;
     bool m_flushing = false;
+    bool m_flushAgain = false;  // asked for while the running flush had listed the folder
     Lifetime m_lifetime;
 };
 

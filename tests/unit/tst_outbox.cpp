@@ -181,14 +181,26 @@ private slots:
 
     // What a crash while filing leaves: the sidecar, written first, under its pending name,
     // with or without the audio written after it. The next flush completes and delivers it,
-    // the text even when its audio never landed; a given identifier is kept.
+    // the text even when its audio never landed; a given identifier is kept. When the same
+    // dictation is filed again with its audio (kept, it is filed anew at the next start), the
+    // audio-less sidecar is dropped unsaved and the recording gets its audio.
     void interruptedFilingIsDelivered_data() {
         QTest::addColumn<bool>("withAudio");
-        QTest::newRow("sidecar and audio, sidecar not yet renamed") << true;
-        QTest::newRow("sidecar only") << false;
+        QTest::addColumn<QString>("laterId");
+        QTest::addColumn<std::vector<std::string>>("saved");
+        QTest::addColumn<int>("uploads");
+        using Texts = std::vector<std::string>;
+        QTest::newRow("sidecar and audio, sidecar not yet renamed")
+            << true << "d-2" << Texts{"cut short", "later"} << 2;
+        QTest::newRow("sidecar only") << false << "d-2" << Texts{"cut short", "later"} << 1;
+        QTest::newRow("sidecar only, filed again") << false << "d-1" << Texts{"later"} << 1;
+        QTest::newRow("sidecar and audio, filed again") << true << "d-1" << Texts{"cut short", "later"} << 2;
     }
     void interruptedFilingIsDelivered() {
         QFETCH(bool, withAudio);
+        QFETCH(QString, laterId);
+        QFETCH(std::vector<std::string>, saved);
+        QFETCH(int, uploads);
         test::TempDataFolder data;
         FakeOutboxBackend backend;
         Outbox outbox(backend.calls(), data.folder() / "outbox");
@@ -196,29 +208,35 @@ private slots:
         write(outbox.folder() / "1000000000000001.pending",
               R"({"rawTranscription":"x","text":"cut short","audioMs":1,"dictationId":"d-1"})");
         if (withAudio) write(outbox.folder() / "1000000000000001.wav", Outbox::wav("P"));
-        test::await(outbox.add("PCM", "r", "later", 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "d-2"));
-        QCOMPARE(backend.saved, (std::vector<std::string>{"cut short", "later"}));
-        QCOMPARE(backend.ids, (std::vector<std::string>{"d-1", "d-2"}));
-        QCOMPARE(backend.uploaded.size(), std::size_t(withAudio ? 2 : 1));
+        test::await(outbox.add("PCM", "r", "later", 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                               laterId.toStdString()));
+        QCOMPARE(backend.saved, saved);
+        QCOMPARE(backend.uploaded.size(), std::size_t(uploads));
+        QCOMPARE(backend.ids.back(), laterId.toStdString());
         QVERIFY(names(outbox.folder()).empty());
     }
 
-    void oneFlushAtATime() {
+    // A flush asked for while one runs (the start-up flush, then a dictation filed) is not
+    // lost: the running one goes through the folder again once it is done.
+    void flushAskedForWhileOneRuns() {
         test::TempDataFolder data;
         FakeOutboxBackend backend;
         Promise<SavedDictation> answer;
         auto calls = backend.calls();
+        auto save = calls.save;
         int saves = 0;
-        calls.save = [&](DictationRecord) { return ++saves, answer.future(); };
+        calls.save = [&](DictationRecord r) { return ++saves == 1 ? answer.future() : save(std::move(r)); };
         Outbox outbox(calls, data.folder() / "outbox");
         auto first = outbox.add("PCM", "r", "t", 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         QVERIFY(outbox.flushing());
         auto second = outbox.add("PCM", "r2", "t2", 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-        QVERIFY(second.isReady());  // returned at once; its pair waits for the next flush
+        QVERIFY(second.isReady());  // returned at once; the running flush takes the pair
         answer.set(SavedDictation{"r", "http://up/t"});
         test::await(first);
-        QCOMPARE(saves, 1);
-        QCOMPARE(names(outbox.folder()).size(), std::size_t(2));
+        QCOMPARE(saves, 2);
+        QCOMPARE(backend.saved, std::vector<std::string>{"t2"});
+        QVERIFY(names(outbox.folder()).empty());
+        QVERIFY(!outbox.flushing());
     }
 
     // A folder that cannot be written (here a file stands in its place, as a full disk

@@ -184,13 +184,13 @@ void RecordingPage::_listen() {
         if (status == QMediaPlayer::EndOfMedia) {
             m_position = 0;
             _showAudio();
-        } else if (status == QMediaPlayer::InvalidMedia && m_ready == true) {
+        } else if (status == QMediaPlayer::InvalidMedia && m_ready != false) {
             m_ready = false;  // not audio the player can read
             _showAudio();
         }
     });
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString&) {
-        if ((error == QMediaPlayer::ResourceError || error == QMediaPlayer::FormatError) && m_ready == true) {
+        if ((error == QMediaPlayer::ResourceError || error == QMediaPlayer::FormatError) && m_ready != false) {
             m_ready = false;
             _showAudio();
         }
@@ -222,8 +222,9 @@ Future<void> RecordingPage::_loadAudio() {
         m_ready = false;
     } else {
         m_player->setSource(QUrl::fromLocalFile(toQString(m_audio)));
-        // The player may have refused the file at once.
-        if (m_ready != false && m_player->error() == QMediaPlayer::NoError) m_ready = true;
+        // The player may have refused the file at once, reporting it then or not at all.
+        m_ready = m_ready != false && m_player->error() == QMediaPlayer::NoError &&
+                  m_player->mediaStatus() != QMediaPlayer::InvalidMedia;
     }
     _showAudio();
 }

@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(orvane::errorText(*error), expected);
     }
 
-    // Each language's own order and words, from ICU's data; local times.
+    // Each language's own order and words; local times.
     void datesAndNumbers_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("monthDay");
@@ -166,10 +166,41 @@ private slots:
         QFETCH(QString, number);
         useLanguage(language.toStdString());
         const QDateTime time(QDate(2025, 3, 5), QTime(14, 7));
-        QCOMPARE(formatSkeleton(time, "MMMMd"), monthDay);
-        QCOMPARE(formatSkeleton(time, "Hm"), "14:07");
-        QCOMPARE(formatSkeleton(QDateTime(QDate(2025, 3, 5), QTime(9, 5)), "Hm"), "09:05");
+        // ICU's pattern, and the one taken from Qt's locale data when there is no ICU (Wine,
+        // Windows before 10 1903): the same text.
+        for (const auto write : {&formatSkeleton, &formatSkeletonWithQt}) {
+            QCOMPARE(write(time, "MMMMd"), monthDay);
+            QCOMPARE(write(time, "Hm"), "14:07");
+            QCOMPARE(write(QDateTime(QDate(2025, 3, 5), QTime(9, 5)), "Hm"), "09:05");
+            QCOMPARE(write(QDateTime(QDate(2025, 12, 31), QTime(23, 59)), "MMMMd").contains("31"), true);
+        }
         QCOMPARE(formatNumber(1500.5, 2), number);
+    }
+
+    // The patterns taken from Qt's data: quoted words, the 12-hour clock and a weekday first.
+    void qtSkeletonPatterns_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("skeleton");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("en_US 12-hour clock") << "en_US"
+                                             << "Hm"
+                                             << "HH:mm";
+        QTest::newRow("es quoted words") << "es_ES"
+                                         << "MMMMd"
+                                         << "d 'de' MMMM";
+        QTest::newRow("de weekday and year left out") << "de_DE"
+                                                      << "MMMMd"
+                                                      << "d. MMMM";
+        QTest::newRow("en_US date and time") << "en_US"
+                                             << "MMMMdHm"
+                                             << "MMMM d HH:mm";
+    }
+
+    void qtSkeletonPatterns() {
+        QFETCH(QString, locale);
+        QFETCH(QString, skeleton);
+        QFETCH(QString, pattern);
+        QCOMPARE(qtSkeletonPattern(QLocale(locale), skeleton), pattern);
     }
 
     // A kept text follows a change of language; an error's text too.

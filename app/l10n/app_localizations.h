@@ -38,6 +38,7 @@ public:
     // --- Status messages of the pill ---
     virtual QString msgCouldNotStart(const QString& reason) const = 0;
     virtual QString msgError(const QString& reason) const = 0;
+    virtual QString msgMicrophoneUnavailable(const QString& reason) const = 0;
     virtual QString msgNoInternet() const = 0;
     virtual QString msgNoInternetKept() const = 0;
     virtual QString msgDictationKept(const QString& message) const = 0;

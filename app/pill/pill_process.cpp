@@ -90,8 +90,12 @@ Future<void> PillProcess::_startUp() {
     SoundWake::use(m_platform.sound.get(), m_platform.idle.get());
     SoundWake::update();
     m_wakeTimer->start();
-    co_await m_lifetime.guard(controller.warmUpMicrophone());
-    controller.setPhase(Phase::idle);
+    // A microphone missing at start (unplugged, a dock not yet attached) stops nothing else:
+    // the pill says so, and the next dictation opens the device again.
+    if (const std::exception_ptr microphone = co_await m_lifetime.guard(failureOf(controller.warmUpMicrophone())))
+        controller.setPhase(Phase::error, orvane::tr().msgMicrophoneUnavailable(Failure(microphone).reason()));
+    else
+        controller.setPhase(Phase::idle);
     m_watchdog->start();
     if (controller.account()->signedIn()) {
         m_follower->readKleos();

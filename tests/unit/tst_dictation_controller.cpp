@@ -21,6 +21,7 @@
 #include "pill/text_actions.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "platform/platform_error.h"
 #include "speech/kept_dictation.h"
 #include "speech/outbox.h"
 #include "speech/speech_refusal.h"
@@ -432,6 +433,34 @@ private slots:
         QCOMPARE(body.value("text", ""), std::string("Formatted words."));
         QCOMPARE(body.value("dictationId", ""), std::string("dictation-2"));
         QTRY_COMPARE(cloud->requests("/signed-upload/").size(), std::size_t(1));
+    }
+
+    // No microphone at start (unplugged, a dock not yet attached): the start goes on, the
+    // settings window opens, the outbox is delivered, the pill says what is missing, and a
+    // dictation after the device came back records.
+    void missingMicrophoneAtStart() {
+        signIn();
+        std::filesystem::create_directories(dataFile("outbox"));
+        std::ofstream(dataFile("outbox") / "1700000000000000.json")
+            << R"({"rawTranscription":"waiting","text":"Waiting.","audioMs":1000,"language":null,"micStartMs":null,)"
+               R"("micName":null,"micKeptAwake":null,"dictationId":"dictation-3"})";
+        std::ofstream(dataFile("outbox") / "1700000000000000.wav", std::ios::binary)
+            << Outbox::wav(std::string(32000, '\x01'));
+        fakes->recorder->startError = std::make_exception_ptr(PlatformError("no recording device is available"));
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        speech.answers = {{"back again", nullptr}};
+        startPill();
+        QCOMPARE(pill->phase(), Phase::error);
+        QCOMPARE(
+            pill->message(),
+            QString("Microphone unavailable: no recording device is available. The next dictation tries it again."));
+        QVERIFY(pill->resting());
+        QCOMPARE(panels.opened, 1);
+        QTRY_VERIFY(std::filesystem::is_empty(dataFile("outbox")));
+        fakes->recorder->startError = nullptr;
+        dictate(1000);
+        QCOMPARE(pill->phase(), Phase::done);
+        QCOMPARE(*pill->lastText(), QString("Back again"));
     }
 
     // No text field in front: the text waits in `ready`; paste-last inserts it later.

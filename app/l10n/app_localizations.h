@@ -4,6 +4,13 @@
 
 namespace orvane {
 
+// What one of the program's global shortcuts does; names it in the texts.
+enum class ShortcutUse {
+    dictation,
+    pasteLast,
+    correct
+};
+
 // The texts of the user interface in one language. One subclass per language
 // (app_localizations_<code>.cpp); each overrides every text, so a text added here without
 // its four translations does not compile.
@@ -27,6 +34,9 @@ public:
     virtual QString pillCancelDictation() const = 0;
     virtual QString pillFinishAndInsert() const = 0;
     virtual QString pillProcessing() const = 0;
+    // Read by a screen reader as the pill's state.
+    virtual QString pillStarting() const = 0;
+    virtual QString pillListening() const = 0;
     virtual QString pillInserted() const = 0;
     virtual QString pillTextReadyPlaceCursor(const QString& pasteLabel) const = 0;
     virtual QString pillTextReadyNoField() const = 0;
@@ -195,6 +205,8 @@ public:
     virtual QString shortcutSave() const = 0;
     virtual QString shortcutUnusable() const = 0;
     virtual QString shortcutTaken(const QString& label) const = 0;
+    // The combination is already one of this program's other shortcuts.
+    virtual QString shortcutOwn(const QString& label, ShortcutUse use) const = 0;
 
     // --- Texts by language page ---
     virtual QString textsDone() const = 0;

@@ -14,6 +14,8 @@ public:
     QString pillCancelDictation() const override { return u"Diktat abbrechen"_s; }
     QString pillFinishAndInsert() const override { return u"Beenden und einfügen"_s; }
     QString pillProcessing() const override { return u"Verarbeitung…"_s; }
+    QString pillStarting() const override { return u"Mikrofon wird geöffnet…"_s; }
+    QString pillListening() const override { return u"Hört zu"_s; }
     QString pillInserted() const override { return u"Eingefügt"_s; }
     QString pillTextReadyPlaceCursor(const QString& pasteLabel) const override {
         return u"Text bereit. Cursor setzen, dann "_s + pasteLabel + u"."_s;
@@ -227,6 +229,16 @@ public:
     }
     QString shortcutTaken(const QString& label) const override {
         return u"%1 wird bereits von einem anderen Programm verwendet."_s.arg(label);
+    }
+    QString shortcutOwn(const QString& label, ShortcutUse use) const override {
+        switch (use) {
+        case ShortcutUse::dictation:
+            return u"%1 ist bereits das Tastenkürzel zum Starten und Beenden des Diktats."_s.arg(label);
+        case ShortcutUse::pasteLast:
+            return u"%1 ist bereits das Tastenkürzel zum erneuten Einfügen des letzten Diktats."_s.arg(label);
+        case ShortcutUse::correct: break;
+        }
+        return u"%1 ist bereits das Tastenkürzel zum Korrigieren eines Wortes."_s.arg(label);
     }
 
     // --- Texts by language page ---

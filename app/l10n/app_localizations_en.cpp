@@ -14,6 +14,8 @@ public:
     QString pillCancelDictation() const override { return u"Cancel the dictation"_s; }
     QString pillFinishAndInsert() const override { return u"Finish and insert"_s; }
     QString pillProcessing() const override { return u"Processing…"_s; }
+    QString pillStarting() const override { return u"Opening the microphone…"_s; }
+    QString pillListening() const override { return u"Listening"_s; }
     QString pillInserted() const override { return u"Inserted"_s; }
     QString pillTextReadyPlaceCursor(const QString& pasteLabel) const override {
         return u"Text ready. Place the cursor, then "_s + pasteLabel + u"."_s;
@@ -225,6 +227,16 @@ public:
     }
     QString shortcutTaken(const QString& label) const override {
         return u"%1 is already used by another program."_s.arg(label);
+    }
+    QString shortcutOwn(const QString& label, ShortcutUse use) const override {
+        switch (use) {
+        case ShortcutUse::dictation:
+            return u"%1 is already the shortcut that starts and stops the dictation."_s.arg(label);
+        case ShortcutUse::pasteLast:
+            return u"%1 is already the shortcut that inserts the last dictation again."_s.arg(label);
+        case ShortcutUse::correct: break;
+        }
+        return u"%1 is already the shortcut that corrects a word."_s.arg(label);
     }
 
     // --- Texts by language page ---

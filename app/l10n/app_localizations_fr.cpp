@@ -14,6 +14,8 @@ public:
     QString pillCancelDictation() const override { return u"Annuler la dictée"_s; }
     QString pillFinishAndInsert() const override { return u"Terminer et insérer"_s; }
     QString pillProcessing() const override { return u"Traitement…"_s; }
+    QString pillStarting() const override { return u"Ouverture du micro…"_s; }
+    QString pillListening() const override { return u"À l’écoute"_s; }
     QString pillInserted() const override { return u"Inséré"_s; }
     QString pillTextReadyPlaceCursor(const QString& pasteLabel) const override {
         return u"Texte prêt. Placez le curseur, puis "_s + pasteLabel + u"."_s;
@@ -227,6 +229,14 @@ public:
     }
     QString shortcutTaken(const QString& label) const override {
         return u"%1 est déjà utilisé par un autre programme."_s.arg(label);
+    }
+    QString shortcutOwn(const QString& label, ShortcutUse use) const override {
+        switch (use) {
+        case ShortcutUse::dictation: return u"%1 est déjà le raccourci qui démarre et arrête la dictée."_s.arg(label);
+        case ShortcutUse::pasteLast: return u"%1 est déjà le raccourci qui réinsère la dernière dictée."_s.arg(label);
+        case ShortcutUse::correct: break;
+        }
+        return u"%1 est déjà le raccourci qui corrige un mot."_s.arg(label);
     }
 
     // --- Texts by language page ---

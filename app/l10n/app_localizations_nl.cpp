@@ -14,6 +14,8 @@ public:
     QString pillCancelDictation() const override { return u"Dictaat annuleren"_s; }
     QString pillFinishAndInsert() const override { return u"Beëindigen en invoegen"_s; }
     QString pillProcessing() const override { return u"Verwerken…"_s; }
+    QString pillStarting() const override { return u"Microfoon wordt geopend…"_s; }
+    QString pillListening() const override { return u"Luistert"_s; }
     QString pillInserted() const override { return u"Ingevoegd"_s; }
     QString pillTextReadyPlaceCursor(const QString& pasteLabel) const override {
         return u"Tekst klaar. Plaats de cursor, dan "_s + pasteLabel + u"."_s;
@@ -223,6 +225,15 @@ public:
     }
     QString shortcutTaken(const QString& label) const override {
         return u"%1 wordt al door een ander programma gebruikt."_s.arg(label);
+    }
+    QString shortcutOwn(const QString& label, ShortcutUse use) const override {
+        switch (use) {
+        case ShortcutUse::dictation: return u"%1 is al de sneltoets die het dictaat start en stopt."_s.arg(label);
+        case ShortcutUse::pasteLast:
+            return u"%1 is al de sneltoets die het laatste dictaat opnieuw invoegt."_s.arg(label);
+        case ShortcutUse::correct: break;
+        }
+        return u"%1 is al de sneltoets die een woord verbetert."_s.arg(label);
     }
 
     // --- Texts by language page ---

@@ -84,6 +84,7 @@ void PillView::setState(const PillState& state) {
     m_state = state;
     const QString key = structureKey(state);
     if (key != m_key) rebuild();
+    _describe();
     if (m_bars) m_bars->setLevels(state.levels, state.phase == Phase::recording);
 }
 
@@ -176,6 +177,29 @@ void PillView::rebuild() {
         break;
     }
     update();
+}
+
+void PillView::_describe() {
+    // What a screen reader announces as the phase changes: the product, then the state.
+    const AppLocalizations& t = orvane::tr();
+    const PillState& s = m_state;
+    QString state;
+    switch (s.phase) {
+    case Phase::idle: state = s.signedIn ? s.hotkeyLabel : t.pillLogIn(); break;
+    case Phase::starting: state = t.pillStarting(); break;
+    case Phase::recording: state = t.pillListening(); break;
+    case Phase::processing: state = t.pillProcessing(); break;
+    case Phase::done: state = s.message.isEmpty() ? t.pillInserted() : s.message; break;
+    case Phase::ready:
+        state = s.pasteLabel.isEmpty() ? t.pillTextReadyNoField() : t.pillTextReadyPlaceCursor(s.pasteLabel);
+        break;
+    case Phase::error: state = s.message; break;
+    }
+    // Set only on a change: each setting is announced, and the levels arrive many times a second.
+    const QString name = QStringLiteral("orvane: ") + state;
+    if (accessibleName() == name) return;
+    setAccessibleName(name);
+    setAccessibleDescription(state);
 }
 
 QStringList PillView::labels() const {

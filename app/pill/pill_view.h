@@ -48,6 +48,7 @@ protected:
 
 private:
     void rebuild();
+    void _describe();
     QString structureKey(const PillState& state) const;
     void addButton(int icon, const QString& label, const QColor& colour, const std::function<void()>& action);
     void addLabel(const QString& text, bool fill = true);

@@ -24,6 +24,7 @@
 #include "panel/shell/choice_sheet.h"
 #include "panel/shell/form_row.h"
 #include "panel/shell/navigator.h"
+#include "panel/shell/panel_look.h"
 #include "panel/shell/toggle_switch.h"
 #include "support/local_cloud.h"
 #include "support/signed_in_window.h"
@@ -526,6 +527,60 @@ private slots:
         QTest::qWait(700);  // the answer arrives
         // The save still completes in the backend.
         if (saving) QVERIFY(test::await(backend->kleosSettings())["has_client_secret"] == true);
+    }
+
+    // The whole form from the keyboard: Tab reaches every line in reading order (the
+    // choices and the ticks included), Enter opens a choice and picks in its sheet, Space
+    // and Enter tick, assistive technology reads a line's value or state, Escape leaves.
+    void keyboardWalk() {
+        applyPanelLook();
+        KleosPage* page = open();
+        QPointer<KleosPage> alive(page);
+        navigator->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(navigator->window()));
+        page->backButton()->setFocus();
+        std::vector<QWidget*> expected{page->clientIdField(),      page->clientSecretField(), page->countryLine(),
+                                       page->lawFirmField(),       page->userNameField(),     page->passwordField(),
+                                       page->commandLanguageLine()};
+        for (const char* code : {"fr", "nl", "en", "de", "it", "es", "sv", "pl"})
+            expected.push_back(page->dictationLine(code));
+        expected.insert(expected.end(), {page->addLine(), page->enabledSwitch(), page->saveButton()});
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        for (auto it = expected.rbegin() + 1; it != expected.rend(); ++it) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), *it);
+        }
+
+        FormRow* country = page->countryLine();
+        country->setFocus();
+        QTest::keyClick(country, Qt::Key_Return);
+        auto* sheet = navigator->findChild<ChoiceSheet*>();
+        QVERIFY(sheet);
+        QWidget* option = sheet->optionButtons().back();
+        option->setFocus();
+        QTest::keyClick(option, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString picked = shown(country);
+        QCOMPARE(picked, static_cast<QAbstractButton*>(option)->text());
+        QCOMPARE(country->accessibleName(), orvane::tr().kleosCountry() + ", " + picked);
+        QCOMPARE(QApplication::focusWidget(), country);  // back where the choice began
+
+        FormRow* german = page->dictationLine("de");
+        const bool before = ticked(*page).contains("de");
+        QCOMPARE(german->isChecked(), before);
+        german->setFocus();
+        QTest::keyClick(german, Qt::Key_Space);
+        QCOMPARE(ticked(*page).contains("de"), !before);
+        QCOMPARE(german->isChecked(), !before);
+        QTest::keyClick(german, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(ticked(*page).contains("de"), before);
+
+        QTest::keyClick(german, Qt::Key_Escape);
+        QVERIFY(test::waitUntil([&] { return !alive || navigator->depth() == 0; }, 5s));
+        QCOMPARE(navigator->depth(), 0);
     }
 
     // A change of language reads every text again and keeps what was typed and chosen.

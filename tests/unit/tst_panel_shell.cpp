@@ -109,11 +109,15 @@ private slots:
         QCOMPARE(taps, 1);
     }
 
-    // A long title and value are cut, never drawn over each other.
+    // A long title takes a second line, then is cut; title and value are never drawn over
+    // each other.
     void longTextsAreCut() {
         Row row(rowContent(QString(60, 'W'), QString(60, 'V'), true));
         const auto g = row.geometry(QSize(400, 44));
-        QCOMPARE(int(g.title.width()), Row::titleWidthLimit(400, QString("V"), true));
+        QVERIFY(int(g.title.width()) <= Row::titleWidthLimit(400, QString("V"), true));
+        QCOMPARE(g.titleLines.size(), 2);
+        QVERIFY(g.titleLines[1].endsWith(QChar(0x2026)));
+        QVERIFY(row.heightForWidth(400) > 44);
         QVERIFY(g.value.left() >= g.title.right());
         QVERIFY(g.value.width() > 0);
     }

@@ -16,6 +16,7 @@
 using namespace orvane;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<QVariant>)
 
 namespace {
 
@@ -119,25 +120,60 @@ private slots:
         if (captured) QCOMPARE(result.get(), std::optional<QVariant>(*captured));
     }
 
-    // Escape, Cancel and Enter: the first two close without a result, even after a capture;
-    // Enter and Tab are keys like the others and are consumed.
+    // Closing from the keyboard: Tab and a bare Enter are never shortcuts and, before a
+    // capture, do nothing; after one, Enter saves it while Escape and Cancel close with none.
+    void closing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<std::optional<QVariant>>("result");
+        QTest::newRow("Enter") << "enter" << std::optional<QVariant>(QString("ctrl+d"));
+        QTest::newRow("keypad Enter") << "keypad" << std::optional<QVariant>(QString("ctrl+d"));
+        QTest::newRow("Escape") << "escape" << std::optional<QVariant>();
+        QTest::newRow("Cancel") << "cancel" << std::optional<QVariant>();
+    }
     void closing() {
-        for (const char* how : {"escape", "cancel"}) {
-            ShortcutDialog dialog("ctrl+space", "Press it.", hotkeys, &window);
-            Future<std::optional<QVariant>> result = dialog.ask();
-            press(&dialog, "ctrl+d");
-            QVERIFY(dialog.captured());
-            QTest::keyClick(&dialog, Qt::Key_Tab);
+        QFETCH(QString, how);
+        QFETCH(std::optional<QVariant>, result);
+        ShortcutDialog dialog("ctrl+space", "Press it.", hotkeys, &window);
+        Future<std::optional<QVariant>> asked = dialog.ask();
+        QTest::keyClick(&dialog, Qt::Key_Tab);
+        QTest::keyClick(&dialog, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QVERIFY(!asked.isReady());
+        QCOMPARE(dialog.error(), QString());
+        press(&dialog, "ctrl+d");
+        QVERIFY(dialog.captured());
+        if (how == "enter")
             QTest::keyClick(&dialog, Qt::Key_Return);
-            QVERIFY(!result.isReady());
-            QCOMPARE(dialog.error(), orvane::tr().shortcutUnusable());
-            if (QByteArray(how) == "escape")
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-            else
-                dialog.cancelButton()->click();
-            QVERIFY(result.isReady());
-            QCOMPARE(result.get(), std::nullopt);
-        }
+        else if (how == "keypad")
+            QTest::keyClick(&dialog, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (how == "escape")
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.cancelButton()->click();
+        QVERIFY(asked.isReady());
+        QCOMPARE(asked.get(), result);
+    }
+
+    // The program's other shortcuts are refused by what they do, whatever order their text
+    // names the keys in; the current one and free ones are captured.
+    void otherShortcuts() {
+        const std::vector<ShortcutDialog::Other> others{{"alt+ctrl+v", ShortcutUse::pasteLast},
+                                                        {"ctrl+alt+c", ShortcutUse::correct}};
+        ShortcutDialog dialog("ctrl+space", "Press it.", hotkeys, &window, others);
+        Future<std::optional<QVariant>> asked = dialog.ask();
+        press(&dialog, "ctrl+d");
+        press(&dialog, "ctrl+alt+v");
+        QCOMPARE(dialog.captured(), std::nullopt);
+        QCOMPARE(dialog.error(), QString("Ctrl+Alt+V is already the shortcut that inserts the last dictation again."));
+        QVERIFY(!dialog.saveButton()->isEnabled());
+        QVERIFY(hotkeys.freeTests.size() == 1);  // only Ctrl+D was put to the free test
+        press(&dialog, "ctrl+alt+c");
+        QCOMPARE(dialog.error(), QString("Ctrl+Alt+C is already the shortcut that corrects a word."));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QVERIFY(!asked.isReady());
+        press(&dialog, "ctrl+space");
+        QCOMPARE(dialog.captured(), std::optional<QString>("ctrl+space"));
+        QVERIFY(dialog.accessibleDescription().startsWith("Ctrl+Space"));
     }
 
     // The page starts from the given texts of the four languages only; "Done" gives all

@@ -6,6 +6,7 @@
 
 #include "panel/kleos/symbol_button.h"
 #include "panel/shell/form_row.h"
+#include "ui/focus_mark.h"
 #include "ui/palette.h"
 
 namespace orvane {
@@ -34,10 +35,7 @@ QSize AddLine::sizeHint() const { return {200, FormRow::minimumHeight}; }
 void AddLine::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (isDown()) p.fillRect(rect(), palette::windowGrey);
-    if (hasFocus()) {
-        p.setPen(QPen(palette::link, 1));
-        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
+    if (hasFocus()) focusMark::draw(p, QRectF(rect()).adjusted(2, 2, -2, -2), 6);
 }
 
 }  // namespace orvane

@@ -184,13 +184,17 @@ FormRow* KleosPage::_choice(const QString& label, std::function<QString()> curre
                             std::vector<ChoiceSheet::Option> options, std::function<void(const QString&)> chosen) {
     auto* control = new ChoiceControl(labelOf(options, current()));
     QPointer<ChoiceControl> shown(control);
-    auto* row = new FormRow(label, control, [this, options, current, chosen, shown] {
-        detach(_choose(options, current(), [options, current, chosen, shown](const QString& key) {
+    auto* row = new FormRow(label, control);
+    QPointer<FormRow> line(row);
+    row->setAction([this, options, current, chosen, shown, line] {
+        detach(_choose(options, current(), [options, current, chosen, shown, line](const QString& key) {
             chosen(key);
             // The form may have been built again meanwhile (a change of language).
             if (shown) shown->setText(labelOf(options, current()));
+            if (line) line->setValueText(labelOf(options, current()));
         }));
     });
+    row->setValueText(control->text());
     row->label()->setWordWrap(true);
     return row;
 }
@@ -261,9 +265,13 @@ void KleosPage::_build() {
     m_dictationLines.clear();
     for (const auto& [code, name] : kleosLanguages()) {
         auto* mark = new TickMark(m_form.dictationLanguages.contains(code));
-        auto* line = new FormRow(name, mark, [this, code = code, mark] {
+        auto* line = new FormRow(name, mark);
+        line->setCheckable(true);
+        line->setChecked(mark->ticked());
+        line->setAction([this, code = code, mark, line] {
             m_form.tick(code);
             mark->setTicked(m_form.dictationLanguages.contains(code));
+            line->setChecked(mark->ticked());
         });
         dictation->add(line);
         m_dictationLines.emplace_back(code, line);

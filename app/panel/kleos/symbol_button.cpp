@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/focus_mark.h"
 #include "ui/palette.h"
 
 namespace orvane {
@@ -40,11 +41,7 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     const double half = disc.width() * 0.26;
     p.drawLine(QPointF(c.x() - half, c.y()), QPointF(c.x() + half, c.y()));
     if (m_symbol == Symbol::add) p.drawLine(QPointF(c.x(), c.y() - half), QPointF(c.x(), c.y() + half));
-    if (hasFocus()) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(palette::link, 1.5));
-        p.drawEllipse(disc);
-    }
+    if (hasFocus()) focusMark::draw(p, QRectF(rect()), width() / 2.0);
 }
 
 }  // namespace orvane

@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include <QWidgetAction>
 
 #include "l10n/l10n.h"
+#include "ui/focus_mark.h"
 #include "ui/palette.h"
 
 namespace orvane {
@@ -81,7 +81,7 @@ void menuEntry(QMenu* menu, const char* name, const QString& text, const QColor&
 }  // namespace
 
 RecordingRow::RecordingRow(Recording recording, QString details, Actions actions, QWidget* parent)
-    : QWidget(parent),
+    : QAbstractButton(parent),
       m_recording(std::move(recording)),
       m_details(std::move(details)),
       m_actions(std::move(actions)),
@@ -90,8 +90,13 @@ RecordingRow::RecordingRow(Recording recording, QString details, Actions actions
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     const AppLocalizations& t = orvane::tr();
-    setAccessibleName(_untitled() ? t.recordingsUntitled() : QString::fromStdString(m_recording.name));
+    setText(_untitled() ? t.recordingsUntitled() : QString::fromStdString(m_recording.name));
+    setAccessibleName(text());
     setAccessibleDescription(m_details);
+    setFocusPolicy(m_actions.open ? Qt::StrongFocus : Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_actions.open) m_actions.open();
+    });
 
     m_copy->setFont(palette::font(14));
     m_copy->setEnabled(m_recording.transcribed);
@@ -170,12 +175,7 @@ void RecordingRow::paintEvent(QPaintEvent*) {
     p.setPen(palette::secondaryText);
     p.setFont(detailsFont());
     p.drawText(QRectF(area.left(), middle + 1, area.width(), 20), Qt::AlignLeft | Qt::AlignTop, shownDetails());
-}
-
-void RecordingRow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_actions.open)
-        m_actions.open();
-    QWidget::mouseReleaseEvent(event);
+    if (hasFocus()) focusMark::draw(p, QRectF(rect()).adjusted(2, 2, -2, -2), 6);
 }
 
 }  // namespace orvane

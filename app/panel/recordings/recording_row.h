@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QString>
-#include <QWidget>
 #include <functional>
 
 #include "cloud/recording.h"
@@ -14,8 +14,9 @@ namespace orvane {
 // One recording of the list: a status badge (green with a cloud and a tick once the
 // transcription is finished, grey with a plain cloud before), the name on one line, the date
 // and length in grey under it, a Copy button (only for a finished transcription) and a
-// "More actions" menu with Rename and Delete. A click elsewhere on the row opens it.
-class RecordingRow : public QWidget {
+// "More actions" menu with Rename and Delete. A click elsewhere on the row opens it, as do
+// Space and Enter once it has the focus (it is one stop of the Tab order, before its buttons).
+class RecordingRow : public QAbstractButton {
     Q_OBJECT
 public:
     struct Actions {
@@ -39,7 +40,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
     QRectF _textArea() const;

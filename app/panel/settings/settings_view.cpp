@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "cloud/account.h"
 #include "input/shortcut.h"
@@ -67,6 +68,8 @@ Row* makeRow(const QString& name, Icons::Icon icon, const QColor& tile, const QS
     content.value = std::move(value);
     content.action = std::move(action);
     content.opensPage = opensPage;
+    // A shortcut cut short keeps its key ("…+Alt+V"), the part that tells one from another.
+    content.keepValueEnd = name.endsWith(QStringLiteral("hotkey"));
     auto* row = new Row(std::move(content));
     row->setObjectName(name);
     return row;
@@ -304,17 +307,25 @@ Future<void> SettingsView::changeShortcut(std::string configKey) {
     const AppLocalizations& t = orvane::tr();
     std::string current;
     QString prompt;
-    if (configKey == "hotkey") {
-        current = m_config.hotkey();
-        prompt = t.settingsPromptHotkey();
-    } else if (configKey == "paste_last_hotkey") {
-        current = m_config.pasteLastHotkey();
-        prompt = t.settingsPromptPasteLast();
-    } else {
-        current = m_config.correctHotkey();
-        prompt = t.settingsPromptCorrect();
+    const std::vector<std::tuple<std::string, std::string, ShortcutUse>> all{
+        {"hotkey", m_config.hotkey(), ShortcutUse::dictation},
+        {"paste_last_hotkey", m_config.pasteLastHotkey(), ShortcutUse::pasteLast},
+        {"correct_hotkey", m_config.correctHotkey(), ShortcutUse::correct}};
+    std::vector<ShortcutDialog::Other> others;
+    for (const auto& [key, shortcut, use] : all) {
+        if (key == configKey)
+            current = shortcut;
+        else
+            others.push_back({QString::fromStdString(shortcut), use});
     }
-    auto* dialog = new ShortcutDialog(QString::fromStdString(current), prompt, *m_platform.hotkeys, window());
+    if (configKey == "hotkey")
+        prompt = t.settingsPromptHotkey();
+    else if (configKey == "paste_last_hotkey")
+        prompt = t.settingsPromptPasteLast();
+    else
+        prompt = t.settingsPromptCorrect();
+    auto* dialog =
+        new ShortcutDialog(QString::fromStdString(current), prompt, *m_platform.hotkeys, window(), std::move(others));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     Future<std::optional<QVariant>> asking = dialog->ask();
     const std::optional<QVariant> result = co_await m_lifetime.guard(asking);

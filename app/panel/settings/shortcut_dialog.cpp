@@ -31,6 +31,16 @@ bool isModifierKey(int key) {
     }
 }
 
+// Whether two shortcut texts name the same keys ("alt+ctrl+k" and "ctrl+alt+k" do).
+bool sameKeys(const QString& a, const QString& b) {
+    try {
+        const HotkeyRegistration first = Shortcut::parse(a), second = Shortcut::parse(b);
+        return first.usage == second.usage && first.modifierBits() == second.modifierBits();
+    } catch (const std::exception&) {
+        return a == b;
+    }
+}
+
 QPushButton* dialogButton(const QString& text, bool primary) {
     auto* button = new QPushButton(text);
     // The buttons never take the focus: every key belongs to the capture.
@@ -53,8 +63,9 @@ QPushButton* dialogButton(const QString& text, bool primary) {
 
 }  // namespace
 
-ShortcutDialog::ShortcutDialog(const QString& current, const QString& prompt, HotkeyService& hotkeys, QWidget* parent)
-    : ModalDialog(parent), m_current(current), m_hotkeys(hotkeys) {
+ShortcutDialog::ShortcutDialog(const QString& current, const QString& prompt, HotkeyService& hotkeys, QWidget* parent,
+                               std::vector<Other> others)
+    : ModalDialog(parent), m_current(current), m_hotkeys(hotkeys), m_others(std::move(others)) {
     const AppLocalizations& t = orvane::tr();
     setWindowTitle(t.shortcutTitle());
     setFocusPolicy(Qt::StrongFocus);
@@ -161,10 +172,21 @@ void ShortcutDialog::_onKey(QKeyEvent* key) {
         reject();
         return;
     }
+    const bool bare = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (bare && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (m_captured) finishWith(*m_captured);
+        return;
+    }
+    const bool shiftAtMost = (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+    if (key->key() == Qt::Key_Backtab || (shiftAtMost && key->key() == Qt::Key_Tab)) return;
     const std::optional<QString> combination = Shortcut::fromKeyEvent(*key);
+    const Other* other = combination && !sameKeys(*combination, m_current) ? _other(*combination) : nullptr;
     if (!combination) {
         if (isModifierKey(key->key())) return;  // still holding modifiers
         m_error = orvane::tr().shortcutUnusable();
+    } else if (other) {
+        m_captured.reset();
+        m_error = orvane::tr().shortcutOwn(Shortcut::label(*combination), other->use);
     } else if (*combination != m_current && !Shortcut::isFree(*combination, m_hotkeys)) {
         m_captured.reset();
         m_error = orvane::tr().shortcutTaken(Shortcut::label(*combination));
@@ -175,9 +197,18 @@ void ShortcutDialog::_onKey(QKeyEvent* key) {
     _update();
 }
 
+const ShortcutDialog::Other* ShortcutDialog::_other(const QString& combination) const {
+    for (const Other& other : m_others)
+        if (sameKeys(other.shortcut, combination)) return &other;
+    return nullptr;
+}
+
 void ShortcutDialog::_update() {
     m_combination->setText(Shortcut::label(m_captured.value_or(m_current)));
     m_errorLabel->setText(m_error);
+    // What a screen reader reads of the dialog: the combination shown and the refusal.
+    setAccessibleDescription(m_error.isEmpty() ? m_combination->text()
+                                               : m_combination->text() + QStringLiteral(". ") + m_error);
     m_save->setEnabled(m_captured.has_value());
 }
 

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
+#include "l10n/app_localizations.h"
 #include "panel/shell/modal_dialog.h"
 
 class QKeyEvent;
@@ -20,11 +22,22 @@ class HotkeyService;
 //
 // The dialog takes every key event while it is open, the keyboard included: a combination
 // that this user's own pill has registered reaches the dialog instead of the pill. The
-// current shortcut is never put to the free test, since the pill holds it.
+// current shortcut is never put to the free test, since the pill holds it; the program's
+// other shortcuts are refused by name.
+//
+// From the keyboard alone: Enter saves a captured combination (Enter alone is never a
+// shortcut, nor Tab), Escape cancels.
 class ShortcutDialog : public ModalDialog {
     Q_OBJECT
 public:
-    ShortcutDialog(const QString& current, const QString& prompt, HotkeyService& hotkeys, QWidget* parent);
+    // One of the program's other shortcuts, which this one may not repeat.
+    struct Other {
+        QString shortcut;
+        ShortcutUse use;
+    };
+
+    ShortcutDialog(const QString& current, const QString& prompt, HotkeyService& hotkeys, QWidget* parent,
+                   std::vector<Other> others = {});
     ~ShortcutDialog() override;
 
     const std::optional<QString>& captured() const { return m_captured; }
@@ -46,8 +59,11 @@ private:
     void _grabKeyboard();
     void _update();
 
+    const Other* _other(const QString& combination) const;
+
     QString m_current;
     HotkeyService& m_hotkeys;
+    std::vector<Other> m_others;
     std::optional<QString> m_captured;
     QString m_error;
     QLabel* m_combination;

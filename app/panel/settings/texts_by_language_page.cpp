@@ -118,7 +118,12 @@ void TextsByLanguagePage::_retranslate() {
     // A text button: in a narrow header it needs no more than its text.
     done->setMinimumWidth(QFontMetrics(done->font()).horizontalAdvance(done->text()) + 8);
     static_cast<Footer*>(m_explanationLabel)->setText((t.*m_explanation)());
-    for (const auto& [code, field] : m_fields) field->setPlaceholderText((t.*m_emptyHint)());
+    for (const auto& [code, field] : m_fields) {
+        field->setPlaceholderText((t.*m_emptyHint)());
+        // Read as "Closing formula, French": what the field holds and for which language.
+        field->setAccessibleName((t.*m_title)() + QStringLiteral(", ") +
+                                 dictationLanguageName(QString::fromStdString(code)));
+    }
     for (const auto& [code, header] : m_headers)
         static_cast<Header*>(header)->setText(dictationLanguageName(QString::fromStdString(code)).toUpper());
 }

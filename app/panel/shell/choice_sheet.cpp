@@ -8,6 +8,7 @@
 
 #include "l10n/l10n.h"
 #include "panel/shell/card.h"
+#include "ui/focus_mark.h"
 #include "ui/icons.h"
 #include "ui/palette.h"
 
@@ -34,7 +35,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (isDown() || hasFocus()) p.fillRect(rect(), palette::windowGrey);
+        if (isDown()) p.fillRect(rect(), palette::windowGrey);
+        if (hasFocus()) focusMark::draw(p, QRectF(rect()).adjusted(2, 2, -2, -2), 6);
         p.setFont(palette::font(16));
         p.setPen(palette().color(QPalette::WindowText));
         const QRect label = rect().adjusted(Card::formIndent, 0, -40, 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QAbstractButton>
 #include <functional>
 
 class QLabel;
@@ -11,7 +11,12 @@ namespace orvane {
 // switch or a plain text). With a wide label the label takes the free width and the control
 // keeps its natural width at the right end; otherwise the label sits in a column 130 wide
 // and the control is right-aligned after a gap of 8. At least 44 high.
-class FormRow : public QWidget {
+//
+// A line with an action is a button: tapped, or pressed with Space or Enter once it has the
+// focus, it runs the action. It takes the focus itself unless its control does (a text
+// field); assistive technology reads it as its label and value (setValueText), or as checked
+// or not when it is checkable (a tick).
+class FormRow : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int labelColumn = 130;
@@ -22,9 +27,13 @@ public:
 
     QLabel* label() const { return m_label; }
     QWidget* control() const { return m_control; }
+    // Runs `action` when the line is tapped or pressed from now on.
+    void setAction(std::function<void()> action);
+    // The value read after the label ("Country, Belgium").
+    void setValueText(const QString& value);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
     QLabel* m_label;

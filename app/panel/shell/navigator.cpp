@@ -1,5 +1,7 @@
 #include "panel/shell/navigator.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
 
@@ -50,8 +52,11 @@ Future<std::optional<QVariant>> Navigator::push(Page* page) {
     auto promise = std::make_shared<Promise<std::optional<QVariant>>>();
     page->setParent(this);
     page->setGeometry(rect());
-    page->m_onFinish = [this, page, promise](std::optional<QVariant> result) {
+    // Once the page closes, the keyboard goes back to the control that opened it.
+    QPointer<QWidget> opener = QApplication::focusWidget();
+    page->m_onFinish = [this, page, promise, opener](std::optional<QVariant> result) {
         _close(page, result);
+        if (opener && opener->isVisible()) opener->setFocus(Qt::OtherFocusReason);
         promise->set(std::move(result));
     };
     m_pages.push_back(page);
@@ -74,7 +79,11 @@ void Navigator::_close(Page* page, std::optional<QVariant>) {
 void Navigator::notify(const QString& text) { m_notice->show(text); }
 
 Future<std::optional<QString>> Navigator::choose(std::vector<ChoiceSheet::Option> options, const QString& current) {
+    QPointer<QWidget> opener = QApplication::focusWidget();
     auto* sheet = new ChoiceSheet(std::move(options), current, this);
+    connect(sheet, &QObject::destroyed, this, [opener] {
+        if (opener && opener->isVisible()) opener->setFocus(Qt::OtherFocusReason);
+    });
     sheet->setGeometry(rect());
     sheet->show();
     sheet->raise();

@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/focus_mark.h"
 #include "ui/icons.h"
 #include "ui/palette.h"
 
@@ -51,6 +53,7 @@ protected:
         const QRect label = rect().adjusted(26, 0, 0, 0);
         p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
+        if (hasFocus()) focusMark::draw(p, QRectF(rect()), 8);
     }
 };
 
@@ -134,6 +137,13 @@ void Page::_balance() {
     m_balance->changeSize(std::max(0, m_back->sizeHint().width() - actions), 0, QSizePolicy::Preferred,
                           QSizePolicy::Minimum);
     m_barLayout->invalidate();
+}
+
+void Page::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        finish();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void Page::finish(std::optional<QVariant> result) {

@@ -36,6 +36,10 @@ public:
 
     QWidget* backButton() const;
 
+protected:
+    // Escape closes the page as its back button does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     friend class Navigator;
     void _balance();

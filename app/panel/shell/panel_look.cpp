@@ -4,9 +4,12 @@
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QScrollArea>
 #include <QStyleOptionSlider>
 #include <algorithm>
 
+#include "panel/shell/enter_presses_buttons.h"
+#include "ui/focus_mark.h"
 #include "ui/palette.h"
 
 namespace orvane {
@@ -25,6 +28,14 @@ public:
         if (metric == PM_ScrollBarSliderMin) return 32;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        // A list that scrolls is no stop of the Tab order of its own (it would take the focus
+        // and show nothing); it scrolls to whichever of its controls gets the focus.
+        if (qobject_cast<QScrollArea*>(widget)) widget->setFocusPolicy(Qt::NoFocus);
+    }
+    using QProxyStyle::polish;
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* answer) const override {
@@ -71,6 +82,17 @@ public:
         return SC_None;
     }
 
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        // Buttons drawn by the style (with or without a style sheet) get the shared mark
+        // around the whole button rather than the platform's faint one around the label.
+        if (element == PE_FrameFocusRect && widget && widget->inherits("QAbstractButton")) {
+            focusMark::draw(*painter, QRectF(widget->rect()), 8);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override {
         if (control != CC_ScrollBar) return QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -94,6 +116,7 @@ void applyPanelLook() {
     colours.setColor(QPalette::Window, palette::windowGrey);
     QApplication::setPalette(colours);
     QApplication::setStyle(new PanelStyle);
+    EnterPressesButtons::install();
 }
 
 }  // namespace orvane

@@ -1,9 +1,7 @@
 #include "panel/shell/panel_process.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDir>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "panel/correction/correction_view.h"
 #include "panel/shell/panel.h"
 #include "panel/shell/panel_look.h"
+#include "panel/shell/window_fit.h"
 #include "platform/platform.h"
 
 namespace orvane {
@@ -24,15 +23,6 @@ namespace {
 
 constexpr QSize minimumSize{400, 520};
 constexpr QSize correctionSize{440, 400};
-
-void centreUnderCursor(QWidget& window) {
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    window.move(area.x() + (area.width() - window.width()) / 2,
-                std::max(area.y(), area.y() + (area.height() - window.height()) / 2));
-}
 
 void removePlaybackLeftovers() {
     QDir folder(toQString(dataFolder()));
@@ -55,10 +45,7 @@ int runPanel(Platform& platform, const std::optional<QString>& correctionText, Q
     if (correctionText) {
         window->resize(correctionSize);
         window->setWindowTitle(orvane::tr().correctionWindowTitle());
-    } else {
-        window->setMinimumSize(minimumSize);
     }
-    centreUnderCursor(*window);
     std::unique_ptr<Account> account;
     try {
         account = std::make_unique<Account>(Environment::named(config.environment()), dataFolder());
@@ -70,6 +57,8 @@ int runPanel(Platform& platform, const std::optional<QString>& correctionText, Q
     layout->addWidget(new Panel(
         *account, correctionText, platform,
         [](Account& signedIn, const QString& word) -> QWidget* { return new CorrectionView(signedIn, word); }));
+    // Sized and centred once its content is in, within the screen at any scaling.
+    windowFit::apply(*window, correctionText ? QSize(0, 0) : minimumSize);
     if (correctionText) window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     window->show();
     if (correctionText) window->activateWindow();

@@ -2,9 +2,11 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "ui/focus_mark.h"
 #include "ui/palette.h"
 
 namespace orvane {
@@ -28,9 +30,32 @@ int naturalWidth(const QFont& font, const QString& text) {
 }
 
 // The text, cut with an ellipsis only when it is wider than `width`.
-QString fitted(const QFont& font, const QString& text, double width) {
+QString fitted(const QFont& font, const QString& text, double width, Qt::TextElideMode mode = Qt::ElideRight) {
     if (naturalWidth(font, text) <= width) return text;
-    return QFontMetrics(font).elidedText(text, Qt::ElideRight, static_cast<int>(width));
+    return QFontMetrics(font).elidedText(text, mode, static_cast<int>(width));
+}
+
+// The title on one line when it fits in `limit`, else broken into two (at a space where it
+// can be), the second cut with an ellipsis when the two do not hold it all.
+QStringList titleLines(const QString& title, int limit) {
+    const QFont font = titleFont();
+    if (naturalWidth(font, title) <= limit || limit <= 0) return {title};
+    QTextLayout layout(title, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(limit);
+    layout.endLayout();
+    const int split = first.textLength();
+    if (split <= 0 || split >= title.size()) return {title};
+    return {title.left(split).trimmed(), fitted(font, title.mid(split).trimmed(), limit)};
+}
+
+int linesHeight(int lines) {
+    if (lines <= 1) return rowHeight;
+    return std::max(rowHeight, static_cast<int>(std::ceil(QFontMetricsF(titleFont()).lineSpacing() * lines)) + 10);
 }
 
 }  // namespace
@@ -44,15 +69,25 @@ Row::Row(Content content, QWidget* parent) : QAbstractButton(parent), m_content(
             if (m_content.action) m_content.action();
         });
     }
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(m_content.title);
-    if (m_content.value) setAccessibleDescription(*m_content.value);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    _describe();
 }
 
 void Row::setValue(std::optional<QString> value) {
     m_content.value = std::move(value);
-    setAccessibleDescription(m_content.value.value_or(QString()));
+    _describe();
+    updateGeometry();
     update();
+}
+
+void Row::_describe() {
+    // "Insertion, Simulated typing": what the row is and its value.
+    const QString value = m_content.value.value_or(QString());
+    setText(m_content.title);
+    setAccessibleName(value.isEmpty() ? m_content.title : m_content.title + QStringLiteral(", ") + value);
+    setAccessibleDescription(value);
 }
 
 int Row::titleWidthLimit(int width, const std::optional<QString>& value, bool hasAction) {
@@ -67,8 +102,11 @@ Row::Geometry Row::geometry(const QSize& size) const {
     const double middle = size.height() / 2.0;
     g.tile = QRectF(margin, middle - tileSize / 2.0, tileSize, tileSize);
     const bool hasAction = static_cast<bool>(m_content.action);
-    const int natural = naturalWidth(titleFont(), m_content.title);
-    const int titleWidth = std::min(natural, titleWidthLimit(size.width(), m_content.value, hasAction));
+    const int limit = titleWidthLimit(size.width(), m_content.value, hasAction);
+    g.titleLines = titleLines(m_content.title, limit);
+    int titleWidth = 0;
+    for (const QString& line : g.titleLines) titleWidth = std::max(titleWidth, naturalWidth(titleFont(), line));
+    titleWidth = std::min(titleWidth, limit);
     g.title = QRectF(titleLeft, 0, titleWidth, size.height());
     const double right = size.width() - margin - (hasAction ? trailingSize + trailingGap : 0);
     if (m_content.value) {
@@ -82,6 +120,11 @@ Row::Geometry Row::geometry(const QSize& size) const {
         g.trailing = QRectF(x, middle - trailingSize / 2.0, trailingSize, trailingSize);
     }
     return g;
+}
+
+int Row::heightForWidth(int width) const {
+    return linesHeight(
+        titleLines(m_content.title, titleWidthLimit(width, m_content.value, bool(m_content.action))).size());
 }
 
 QSize Row::sizeHint() const {
@@ -104,22 +147,23 @@ void Row::paintEvent(QPaintEvent*) {
 
     p.setFont(titleFont());
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(g.title.adjusted(0, 0, 1, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               fitted(titleFont(), m_content.title, g.title.width()));
+    const double lineHeight = QFontMetricsF(titleFont()).lineSpacing();
+    const double top = g.title.center().y() - lineHeight * g.titleLines.size() / 2;
+    for (int i = 0; i < g.titleLines.size(); ++i)
+        p.drawText(QRectF(g.title.left(), top + i * lineHeight, g.title.width() + 1, lineHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter, fitted(titleFont(), g.titleLines[i], g.title.width()));
 
     if (m_content.value && !m_content.value->isEmpty()) {
         p.setFont(valueFont());
         p.setPen(palette::secondaryText);
-        p.drawText(g.value, Qt::AlignRight | Qt::AlignVCenter, fitted(valueFont(), *m_content.value, g.value.width()));
+        p.drawText(g.value, Qt::AlignRight | Qt::AlignVCenter,
+                   fitted(valueFont(), *m_content.value, g.value.width(),
+                          m_content.keepValueEnd ? Qt::ElideLeft : Qt::ElideRight));
     }
     if (m_content.action)
         Icons::draw(p, m_content.opensPage ? Icons::Icon::chevronRight : Icons::Icon::upDown, g.trailing,
                     palette::chevron);
-    if (hasFocus()) {
-        p.setPen(QPen(palette::link, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-    }
+    if (hasFocus()) focusMark::draw(p, QRectF(rect()).adjusted(2, 2, -2, -2), 6);
 }
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -13,6 +14,10 @@ namespace orvane {
 // current value (grey, right-aligned, cut with an ellipsis) and, when the row has an
 // action, a chevron (it opens a page) or up/down arrows (it opens a choice). A row
 // without an action is inert.
+//
+// A title too wide for its share of the row takes a second line (the row grows) before it
+// is cut; a value marked so keeps its end when it must be cut (a shortcut keeps its key).
+// Assistive technology reads the row as its title and value, then its role.
 class Row : public QAbstractButton {
     Q_OBJECT
 public:
@@ -23,6 +28,7 @@ public:
         std::optional<QString> value;
         std::function<void()> action;
         bool opensPage = true;
+        bool keepValueEnd = false;
     };
 
     explicit Row(Content content, QWidget* parent = nullptr);
@@ -36,15 +42,20 @@ public:
     // Where the parts are drawn in a row of this size; for the painting and the tests.
     struct Geometry {
         QRectF tile, title, value, trailing;
+        QStringList titleLines;  // one, or two when the title wraps
     };
     Geometry geometry(const QSize& size) const;
 
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void _describe();
+
     Content m_content;
 };
 

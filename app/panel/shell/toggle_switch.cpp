@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/focus_mark.h"
 #include "ui/palette.h"
 
 namespace orvane {
@@ -36,11 +37,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     painter.setBrush(palette::card);
     painter.setPen(QPen(QColor(0, 0, 0, 30), 0.5));
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(palette::link, 1.5));
-        painter.drawRoundedRect(track, radius, radius);
-    }
+    if (hasFocus()) focusMark::draw(painter, QRectF(rect()), rect().height() / 2.0);
 }
 
 }  // namespace orvane

@@ -1,5 +1,7 @@
 #include "native_host.h"
 
+#include "platform/x11/media_backend.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstdlib>
@@ -41,6 +43,9 @@ void NativeHost::applicationCreated(QCoreApplication&) {}
 // taskbars and pagers takes two more window states, set before the window is mapped (the
 // toolkit keeps states it does not manage when it maps the window).
 void NativeHost::decorate(QWidget& window, ProcessKind kind) {
+    // The settings window plays recordings; the pill records and plays its sounds without a
+    // media player, on the default backend.
+    if (kind == ProcessKind::panel) chooseMediaBackend();
     if (kind != ProcessKind::pill) return;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11) return;  // not on X11

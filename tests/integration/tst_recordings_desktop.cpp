@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -32,6 +34,7 @@
 #include "panel/recordings/rename_dialog.h"
 #include "panel/shell/navigator.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "platform/x11/media_backend.h"
 #include "support/desktop.h"
 #include "support/local_cloud.h"
 #include "support/pill_process.h"
@@ -184,6 +187,8 @@ private slots:
         QVERIFY(m_data.isValid());
         // This process's data folder, where the recording page keeps its audio.
         qputenv("APPDATA", m_data.path().toUtf8());
+        // The page runs in this process: the media backend the settings process chooses.
+        chooseMediaBackend();
         m_speech = m_desktop.stateDir() + "/speech.wav";
         QProcess::execute("espeak-ng", {"-w", m_speech, "hello from the pill, this is the recordings list"});
         QVERIFY(QFile::exists(m_speech));
@@ -275,10 +280,7 @@ private slots:
         QVERIFY(test::waitUntil([&] { return page->ready().has_value(); }, 10s));
         QCOMPARE(page->ready(), std::optional<bool>(true));
         QVERIFY(test::waitUntil([&] { return std::abs(page->length() - audioMs) < 100; }, 5s));
-        // An idle null sink renders in bursts: a silent stream keeps the speakers going.
-        QProcess* busy = m_desktop.launch("sh", {"-c",
-                                                 "exec pacat --playback -d speakers --rate=16000 --channels=1 "
-                                                 "--format=s16le --latency-msec=20 < /dev/zero"});
+        // Nothing else plays: the speakers' idle sink renders in bursts and wakes for the page.
         const QString captured = m_desktop.stateDir() + "/speakers.raw";
         QProcess monitor;
         monitor.setProcessEnvironment(m_desktop.environment());
@@ -289,12 +291,24 @@ private slots:
         QTest::qWait(300);
         QTest::mouseClick(page->playButton(), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return page->playing(); }, 5s));
-        QVERIFY(test::waitUntil([&] { return !page->playing(); }, std::chrono::milliseconds(audioMs + 5000)));
+        // The clock runs: it shows every whole second of the audio on the way.
+        QSet<QString> clocks;
+        std::int64_t furthest = 0;
+        QVERIFY(test::waitUntil(
+            [&] {
+                clocks.insert(page->clockLabel()->text().section(QStringLiteral(" / "), 0, 0));
+                furthest = std::max(furthest, page->position());
+                return !page->playing();
+            },
+            std::chrono::milliseconds(audioMs + 5000)));
         QCOMPARE(page->position(), 0);
+        for (std::int64_t second = 0; second <= (audioMs - 200) / 1000; ++second)
+            QVERIFY2(clocks.contains(RecordingPage::clock(second * 1000)),
+                     qPrintable(QStringList(clocks.begin(), clocks.end()).join(' ')));
+        QVERIFY2(furthest >= audioMs - 400, qPrintable(QString("%1 of %2 ms").arg(furthest).arg(audioMs)));
         QTest::qWait(500);
         monitor.terminate();
         QVERIFY(monitor.waitForFinished(5000));
-        busy->terminate();
         QFile capture(captured);
         QVERIFY(capture.open(QIODevice::ReadOnly));
         const std::vector<double> played = sounding(envelope(rawPcm(capture.readAll(), 16000)));
@@ -311,9 +325,10 @@ private slots:
                                         .arg(played.size())
                                         .arg(similarity(*reference, played), 0, 'f', 3);
             qInfo().noquote() << figures;
-            QVERIFY2(
-                std::abs(long(played.size()) - long(reference->size())) <= std::max(8L, long(reference->size()) / 8),
-                qPrintable(figures));
+            // Heard whole from the first press: at most 60 ms short of it.
+            QVERIFY2(long(played.size()) >= long(reference->size()) - 3 &&
+                         long(played.size()) - long(reference->size()) <= std::max(8L, long(reference->size()) / 8),
+                     qPrintable(figures));
             QVERIFY2(similarity(*reference, played) > 0.8, qPrintable(figures));
         }
 

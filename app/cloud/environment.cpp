@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "config/config_error.h"
 #include "core/errors.h"
 
 // The Web API keys of the two real projects are not part of the sources: the build supplies
@@ -70,7 +71,8 @@ std::string localCloudAddress() {
 Environment Environment::named(const std::string& name) {
     for (const auto& d : kDeployments)
         if (name == d.name) return Environment(d.name, d.projectId, d.apiKey, d.bucket);
-    throw FormatError("valeur inconnue pour \"environment\" : " + name);
+    throw ConfigError({ConfigError::Problem::unknownEnvironment, "environment", {}, name},
+                      "valeur inconnue pour \"environment\" : " + name);
 }
 
 std::string Environment::function(const std::string& name) const {

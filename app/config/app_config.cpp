@@ -2,7 +2,11 @@
 
 #include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
+#include <string_view>
+#include <tuple>
 
+#include "config/config_error.h"
 #include "core/atomic_file.h"
 #include "core/data_folder.h"
 #include "core/errors.h"
@@ -14,11 +18,20 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The error texts of a malformed file are French, like every message of the settings.
-[[noreturn]] void malformed(const std::string& what) { throw FormatError("config.json : " + what); }
+// The journal's account of a malformed file is French, like every message of the journal;
+// the user's text comes from the problem (errorText).
+[[noreturn]] void malformed(ConfigError::Details details, const std::string& french) {
+    throw ConfigError(std::move(details), "config.json : " + french);
+}
 
-[[noreturn]] void wrongType(const std::string& key, const char* expected) {
-    malformed("la clé \"" + key + "\" doit être " + expected);
+[[noreturn]] void wrongType(const std::string& key, ConfigError::Expected expected) {
+    static const char* const french[] = {"du texte", "vrai ou faux", "une liste de textes", "un objet"};
+    malformed({ConfigError::Problem::wrongType, key, expected},
+              "la clé \"" + key + "\" doit être " + french[int(expected)]);
+}
+
+[[noreturn]] void notAnObject() {
+    malformed({ConfigError::Problem::notObject}, "le fichier doit contenir un objet JSON");
 }
 
 // The value of `key`, or nothing when the key is missing or holds null.
@@ -30,21 +43,21 @@ const ordered_json* present(const ordered_json& object, const std::string& key) 
 
 void readString(const ordered_json& object, const std::string& key, std::string& out) {
     if (auto v = present(object, key)) {
-        if (!v->is_string()) wrongType(key, "du texte");
+        if (!v->is_string()) wrongType(key, ConfigError::Expected::text);
         out = v->get<std::string>();
     }
 }
 
 void readString(const ordered_json& object, const std::string& key, std::optional<std::string>& out) {
     if (auto v = present(object, key)) {
-        if (!v->is_string()) wrongType(key, "du texte");
+        if (!v->is_string()) wrongType(key, ConfigError::Expected::text);
         out = v->get<std::string>();
     }
 }
 
 void readBool(const ordered_json& object, const std::string& key, bool& out) {
     if (auto v = present(object, key)) {
-        if (!v->is_boolean()) wrongType(key, "vrai ou faux");
+        if (!v->is_boolean()) wrongType(key, ConfigError::Expected::trueOrFalse);
         out = v->get<bool>();
     }
 }
@@ -58,7 +71,7 @@ bool isStringList(const ordered_json& v) {
 
 void readStrings(const ordered_json& object, const std::string& key, std::vector<std::string>& out) {
     if (auto v = present(object, key)) {
-        if (!isStringList(*v)) wrongType(key, "une liste de textes");
+        if (!isStringList(*v)) wrongType(key, ConfigError::Expected::textList);
         out = v->get<std::vector<std::string>>();
     }
 }
@@ -68,7 +81,7 @@ void readStrings(const ordered_json& object, const std::string& key, std::vector
 void checkLlm(const ordered_json& object) {
     const ordered_json* llm = present(object, "llm");
     if (!llm) return;
-    if (!llm->is_object()) wrongType("llm", "un objet");
+    if (!llm->is_object()) wrongType("llm", ConfigError::Expected::object);
 
     auto member = [&](const char* name) -> const ordered_json* {
         auto it = llm->find(name);
@@ -76,24 +89,37 @@ void checkLlm(const ordered_json& object) {
     };
     auto required = [&](const char* name) -> const ordered_json& {
         const ordered_json* v = member(name);
-        if (!v || v->is_null()) malformed(std::string("la clé \"llm.") + name + "\" manque");
+        if (!v || v->is_null())
+            malformed({ConfigError::Problem::missing, std::string("llm.") + name},
+                      std::string("la clé \"llm.") + name + "\" manque");
         return *v;
     };
 
     const ordered_json& url = required("url");
-    if (!url.is_string()) wrongType("llm.url", "du texte");
+    if (!url.is_string()) wrongType("llm.url", ConfigError::Expected::text);
     if (!QUrl(QString::fromStdString(url.get<std::string>()), QUrl::TolerantMode).isValid())
-        malformed("la clé \"llm.url\" n'est pas une adresse valide");
+        malformed({ConfigError::Problem::notAddress, "llm.url"}, "la clé \"llm.url\" n'est pas une adresse valide");
 
     const ordered_json& headers = required("headers");
-    if (!headers.is_object()) wrongType("llm.headers", "un objet");
+    if (!headers.is_object()) wrongType("llm.headers", ConfigError::Expected::object);
     for (const auto& [name, value] : headers.items())
-        if (!value.is_string()) wrongType("llm.headers." + name, "du texte");
+        if (!value.is_string()) wrongType("llm.headers." + name, ConfigError::Expected::text);
 
-    if (!required("model").is_string()) wrongType("llm.model", "du texte");
+    if (!required("model").is_string()) wrongType("llm.model", ConfigError::Expected::text);
 
     if (const ordered_json* extra = member("extra"); extra && !extra->is_null() && !extra->is_object())
-        wrongType("llm.extra", "un objet");
+        wrongType("llm.extra", ConfigError::Expected::object);
+}
+
+// Line and column, from 1, of the byte at which the decoder stopped (`read`: how many bytes
+// it had read, the offending one last).
+std::pair<int, int> lineAndColumn(const std::string& text, std::size_t read) {
+    const std::size_t at = std::min(read > 0 ? read - 1 : 0, text.size());
+    const std::string_view before(text.data(), at);
+    const std::size_t lastBreak = before.rfind('\n');
+    const int line = 1 + int(std::count(before.begin(), before.end(), '\n'));
+    const int column = 1 + int(lastBreak == std::string_view::npos ? at : at - lastBreak - 1);
+    return {line, column};
 }
 
 // Reads and decodes config.json; a missing file is an empty object.
@@ -104,7 +130,7 @@ ordered_json readObject() {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     // decode() is lazy: converting its result to a QString runs the check.
     const QString text = utf8.decode(QByteArrayView(bytes->data(), qsizetype(bytes->size())));
-    if (utf8.hasError()) malformed("le fichier n'est pas un texte UTF-8 valide");
+    if (utf8.hasError()) malformed({ConfigError::Problem::notUtf8}, "le fichier n'est pas un texte UTF-8 valide");
 
     ordered_json object;
     try {
@@ -114,9 +140,11 @@ ordered_json readObject() {
         std::string detail = e.what();
         if (auto end = detail.find("] "); detail.starts_with("[json.exception") && end != std::string::npos)
             detail.erase(0, end + 2);
-        malformed("JSON invalide (" + detail + ")");
+        ConfigError::Details where{ConfigError::Problem::notJson};
+        std::tie(where.line, where.column) = lineAndColumn(*bytes, e.byte);
+        malformed(where, "JSON invalide (" + detail + ")");
     }
-    if (!object.is_object()) malformed("le fichier doit contenir un objet JSON");
+    if (!object.is_object()) notAnObject();
     return object;
 }
 
@@ -129,7 +157,7 @@ std::filesystem::path AppConfig::file() { return directory() / "config.json"; }
 AppConfig AppConfig::load() { return fromJson(readObject()); }
 
 AppConfig AppConfig::fromJson(const ordered_json& object) {
-    if (!object.is_object()) malformed("le fichier doit contenir un objet JSON");
+    if (!object.is_object()) notAnObject();
     AppConfig c;
     readString(object, "engine", c.m_engine);
     readStrings(object, "language_codes", c.m_languageCodes);

@@ -13,8 +13,8 @@ Future<ProcessResult> runProcess(const QString& program, const QStringList& args
     auto* proc = new QProcess();
     QObject::connect(proc, &QProcess::errorOccurred, [p, proc](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) {
-            p->fail(IoError(IoError::Kind::other, "could not start " + proc->program().toStdString() + ": " +
-                                                      proc->errorString().toStdString()));
+            p->fail(StartError("could not start " + proc->program().toStdString() + ": " +
+                               proc->errorString().toStdString()));
             proc->deleteLater();
         }
     });

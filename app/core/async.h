@@ -61,7 +61,7 @@ struct ProcessResult {
     QByteArray err;
 };
 
-// Runs a child process to its end. Fails with IoError when it cannot be started.
+// Runs a child process to its end. Fails with StartError when it cannot be started.
 // `input` is written to its standard input, which is then closed.
 Future<ProcessResult> runProcess(const QString& program, const QStringList& args, const QByteArray& input = {});
 

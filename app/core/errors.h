@@ -51,6 +51,13 @@ public:
     using Error::Error;
 };
 
+// A program (a window of our own, a helper of the system) could not be started. Not a
+// network failure.
+class StartError : public Error {
+public:
+    using Error::Error;
+};
+
 // An operation called in a state that does not allow it.
 class StateError : public Error {
 public:

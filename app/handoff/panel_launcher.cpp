@@ -28,7 +28,7 @@ Future<void> ProcessPanelLauncher::runCorrection(const QString& text) {
         if (e != QProcess::FailedToStart) return;
         if (m_correction == process) m_correction = nullptr;
         process->deleteLater();
-        promise->fail(IoError(IoError::Kind::other, "the correction window could not be started"));
+        promise->fail(StartError("the correction window could not be started"));
     });
     process->start(m_program, {QStringLiteral("--panel"), QStringLiteral("--correct"), text});
     return promise->future();

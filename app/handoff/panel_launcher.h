@@ -17,7 +17,7 @@ public:
     // Starts the settings process, detached.
     virtual void openSettings() = 0;
     // Runs the correction window for `text` and completes when its process has ended.
-    // Fails with IoError when it cannot be started.
+    // Fails with StartError when it cannot be started.
     virtual Future<void> runCorrection(const QString& text) = 0;
     // Kills a running correction window.
     virtual void killCorrection() = 0;

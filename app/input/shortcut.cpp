@@ -5,6 +5,7 @@
 #include <QUuid>
 #include <array>
 
+#include "config/config_error.h"
 #include "core/errors.h"
 #include "input/shortcut_check.h"
 #include "l10n/l10n.h"
@@ -42,7 +43,8 @@ constexpr std::array<NamedKey, 15> namedKeys{{
 bool isLetter(const QString& s) { return s.size() == 1 && s[0] >= QLatin1Char('a') && s[0] <= QLatin1Char('z'); }
 
 [[noreturn]] void unknownPart(const QString& part) {
-    throw FormatError("touche inconnue dans \"hotkey\" : " + part.toStdString());
+    throw ConfigError({ConfigError::Problem::unknownShortcutKey, "hotkey", {}, part.toStdString()},
+                      "touche inconnue dans \"hotkey\" : " + part.toStdString());
 }
 
 }  // namespace

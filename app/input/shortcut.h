@@ -3,13 +3,28 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "core/errors.h"
 
 class QKeyEvent;
 
 namespace orvane {
 
 class HotkeyService;
+
+// The main shortcut is held by another program. errorText names it by its label in the
+// language of the moment; what() is the journal's French account.
+class ShortcutTaken : public StateError {
+public:
+    explicit ShortcutTaken(const std::string& text)
+        : StateError("raccourci déjà utilisé par un autre programme : " + text), m_text(QString::fromStdString(text)) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
 
 enum class ShortcutModifier {
     ctrl,
@@ -37,8 +52,8 @@ struct HotkeyRegistration {
 // parsing, the free test, display labels, and the text of a key press.
 class Shortcut {
 public:
-    // Fails with FormatError "touche inconnue dans \"hotkey\" : <part>" naming the first
-    // unknown part (the key is examined before the modifiers).
+    // Fails with ConfigError (unknownShortcutKey) "touche inconnue dans \"hotkey\" : <part>"
+    // naming the first unknown part (the key is examined before the modifiers).
     static HotkeyRegistration parse(const QString& text);
 
     // Whether the combination could be registered now (taken by another program, or by

@@ -145,6 +145,54 @@ public:
     virtual QString backendAccountNotFound() const = 0;      // 404
     virtual QString backendServerError(int code) const = 0;  // any other status
 
+    // --- Other failures (errorText): network, system, files, config.json ---
+    // Network trouble ends with the advice to check the connection.
+    virtual QString errorConnectionRefused() const = 0;
+    virtual QString errorServerNotFound() const = 0;
+    virtual QString errorNoAnswer() const = 0;  // a connection or answer that timed out
+    virtual QString errorCertificate() const = 0;
+    virtual QString errorConnectionLost() const = 0;
+    virtual QString errorNetwork() const = 0;
+    virtual QString errorCancelled() const = 0;
+    virtual QString errorTookTooLong() const = 0;
+    virtual QString errorServiceRefused() const = 0;
+    virtual QString errorSpeechRefused(int status) const = 0;
+    virtual QString errorNoMicrophone() const = 0;
+    virtual QString errorMicrophoneUnusable() const = 0;
+    virtual QString errorClipboardBusy() const = 0;
+    virtual QString errorClipboardUnusable() const = 0;
+    virtual QString errorNoDisplay() const = 0;
+    virtual QString errorKeysUnusable() const = 0;
+    virtual QString errorSystemRefused() const = 0;
+    virtual QString errorKeyring() const = 0;
+    virtual QString errorNotStarted() const = 0;
+    virtual QString errorDiskFull(const QString& path) const = 0;
+    virtual QString errorFileNotAllowed(const QString& path) const = 0;
+    virtual QString errorFile(const QString& path) const = 0;
+    virtual QString errorUnreadableData() const = 0;
+    virtual QString errorNotNow() const = 0;
+    virtual QString errorUnexpected(const QString& detail) const = 0;
+    // config.json: configUnusable(<one of the problems below>).
+    virtual QString configUnusable(const QString& problem) const = 0;
+    virtual QString configNotUtf8() const = 0;
+    virtual QString configNotJson(int line, int column) const = 0;
+    virtual QString configNotObject() const = 0;
+    // `expected` is one of configText, configTrueOrFalse, configTextList, configObject.
+    virtual QString configWrongType(const QString& key, const QString& expected) const = 0;
+    virtual QString configText() const = 0;
+    virtual QString configTrueOrFalse() const = 0;
+    virtual QString configTextList() const = 0;
+    virtual QString configObject() const = 0;
+    virtual QString configMissing(const QString& key) const = 0;
+    virtual QString configNotAddress(const QString& key) const = 0;
+    virtual QString configUnknownShortcutKey(const QString& key) const = 0;
+    virtual QString configUnknownEnvironment(const QString& name) const = 0;
+    // After a config.json problem in the pill, and below one in the settings window.
+    virtual QString configPreviousKept() const = 0;
+    virtual QString configShownDefaults() const = 0;
+    // A choice written to a config.json that still cannot be used as a whole.
+    virtual QString configChoiceWaits(const QString& problem) const = 0;
+
     // --- Settings view ---
     virtual QString settingsVersionAvailable(const QString& version) const = 0;
     virtual QString settingsDownload() const = 0;
@@ -172,12 +220,18 @@ public:
     virtual QString settingsKleosFooter() const = 0;
     virtual QString settingsComputerHeader() const = 0;
     virtual QString settingsAppLanguage() const = 0;
-    virtual QString settingsSameAsSystem() const = 0;
+    // The choices that name the operating system: "Windows" on Windows, the system in general
+    // elsewhere (systemIsWindows).
+    QString settingsSameAsSystem() const;
+    QString settingsSystemMicrophone() const;
+    virtual QString settingsSameAsWindows() const = 0;
+    virtual QString settingsSameAsTheSystem() const = 0;
+    virtual QString settingsWindowsMicrophone() const = 0;
+    virtual QString settingsTheSystemMicrophone() const = 0;
     virtual QString settingsShortcut() const = 0;
     virtual QString settingsPasteLast() const = 0;
     virtual QString settingsCorrectWord() const = 0;
     virtual QString settingsMicrophone() const = 0;
-    virtual QString settingsSystemMicrophone() const = 0;
     virtual QString settingsReadySound() const = 0;
     virtual QString settingsYes() const = 0;
     virtual QString settingsNo() const = 0;

@@ -139,6 +139,97 @@ public:
     QString backendServerError(int code) const override {
         return u"Serverfehler ("_s + QString::number(code) + u")."_s;
     }
+    QString errorConnectionRefused() const override {
+        return u"Der Server hat die Verbindung abgelehnt. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString errorServerNotFound() const override {
+        return u"Der Server wurde nicht gefunden. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString errorNoAnswer() const override {
+        return u"Der Server hat nicht rechtzeitig geantwortet. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString errorCertificate() const override {
+        return u"Das Zertifikat des Servers konnte nicht geprüft werden, daher wurde nichts gesendet. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString errorConnectionLost() const override {
+        return u"Die Verbindung wurde unterbrochen. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString errorNetwork() const override {
+        return u"Der Datenaustausch über das Netz ist fehlgeschlagen. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString errorCancelled() const override { return u"Der Vorgang wurde abgebrochen."_s; }
+    QString errorTookTooLong() const override {
+        return u"Das hat zu lange gedauert. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString errorServiceRefused() const override {
+        return u"Der Dienst hat die Anfrage abgelehnt. Prüfen Sie Ihre Internetverbindung."_s;
+    }
+    QString errorSpeechRefused(int status) const override {
+        return u"Der Spracherkennungsdienst hat das Diktat abgelehnt (%1)."_s.arg(status);
+    }
+    QString errorNoMicrophone() const override { return u"Es ist kein Mikrofon angeschlossen."_s; }
+    QString errorMicrophoneUnusable() const override {
+        return u"Das Mikrofon kann nicht verwendet werden: Es ist vielleicht getrennt oder von einem anderen Programm belegt."_s;
+    }
+    QString errorClipboardBusy() const override {
+        return u"Die Zwischenablage wird von einem anderen Programm verwendet. Versuchen Sie es gleich noch einmal."_s;
+    }
+    QString errorClipboardUnusable() const override { return u"Die Zwischenablage kann nicht verwendet werden."_s; }
+    QString errorNoDisplay() const override {
+        return u"Kein Bildschirm verfügbar, um orvane anzuzeigen (eine X11-Sitzung ist nötig)."_s;
+    }
+    QString errorKeysUnusable() const override {
+        return u"Auf diesem Bildschirm können keine Tasten an andere Programme gesendet werden."_s;
+    }
+    QString errorSystemRefused() const override { return u"Das System hat den Vorgang abgelehnt."_s; }
+    QString errorKeyring() const override {
+        return u"Der Schlüsselbund des Systems ist nicht verwendbar, daher kann die Anmeldung nicht sicher aufbewahrt werden."_s;
+    }
+    QString errorNotStarted() const override { return u"Ein Fenster von orvane konnte nicht geöffnet werden."_s; }
+    QString errorDiskFull(const QString& path) const override {
+        return u"Der Datenträger ist voll: %1 konnte nicht geschrieben werden."_s.arg(path);
+    }
+    QString errorFileNotAllowed(const QString& path) const override {
+        return u"orvane darf die Datei %1 nicht verwenden."_s.arg(path);
+    }
+    QString errorFile(const QString& path) const override {
+        return u"Die Datei %1 konnte nicht gelesen oder geschrieben werden."_s.arg(path);
+    }
+    QString errorUnreadableData() const override {
+        return u"Es wurden Daten in unerwarteter Form empfangen oder gefunden."_s;
+    }
+    QString errorNotNow() const override { return u"Das ist im Moment nicht möglich."_s; }
+    QString errorUnexpected(const QString& detail) const override { return u"Unerwarteter Fehler (%1)."_s.arg(detail); }
+    QString configUnusable(const QString& problem) const override {
+        return u"Die Datei config.json ist nicht verwendbar: %1."_s.arg(problem);
+    }
+    QString configNotUtf8() const override { return u"sie ist kein UTF-8-Text"_s; }
+    QString configNotJson(int line, int column) const override {
+        return u"sie ist kein gültiges JSON (Zeile %1, Spalte %2)"_s.arg(line).arg(column);
+    }
+    QString configNotObject() const override { return u"sie enthält kein JSON-Objekt"_s; }
+    QString configWrongType(const QString& key, const QString& expected) const override {
+        return u"„%1“ muss %2 sein"_s.arg(key, expected);
+    }
+    QString configText() const override { return u"Text"_s; }
+    QString configTrueOrFalse() const override { return u"true oder false"_s; }
+    QString configTextList() const override { return u"eine Liste von Texten"_s; }
+    QString configObject() const override { return u"ein Objekt"_s; }
+    QString configMissing(const QString& key) const override { return u"„%1“ fehlt"_s.arg(key); }
+    QString configNotAddress(const QString& key) const override { return u"„%1“ ist keine gültige Adresse"_s.arg(key); }
+    QString configUnknownShortcutKey(const QString& key) const override {
+        return u"ein Tastenkürzel nennt eine unbekannte Taste, „%1“"_s.arg(key);
+    }
+    QString configUnknownEnvironment(const QString& name) const override {
+        return u"„environment“ nennt keine bekannte Umgebung, „%1“"_s.arg(name);
+    }
+    QString configPreviousKept() const override { return u"Die bisherigen Einstellungen bleiben in Kraft."_s; }
+    QString configShownDefaults() const override {
+        return u"Bis die Datei korrigiert ist, zeigen die Zeilen unten die Standardwerte, und das Diktat behält seine bisherigen Einstellungen."_s;
+    }
+    QString configChoiceWaits(const QString& problem) const override {
+        return u"Ihre Wahl ist gespeichert, wirkt aber erst, wenn die Datei korrigiert ist. %1"_s.arg(problem);
+    }
 
     // --- Settings view ---
     QString settingsVersionAvailable(const QString& version) const override {
@@ -175,12 +266,14 @@ public:
     }
     QString settingsComputerHeader() const override { return u"Dieser Computer"_s; }
     QString settingsAppLanguage() const override { return u"App-Sprache"_s; }
-    QString settingsSameAsSystem() const override { return u"Wie Windows"_s; }
+    QString settingsSameAsWindows() const override { return u"Wie Windows"_s; }
+    QString settingsSameAsTheSystem() const override { return u"Wie das System"_s; }
     QString settingsShortcut() const override { return u"Tastenkürzel"_s; }
     QString settingsPasteLast() const override { return u"Letztes Diktat erneut einfügen"_s; }
     QString settingsCorrectWord() const override { return u"Ein Wort korrigieren"_s; }
     QString settingsMicrophone() const override { return u"Mikrofon"_s; }
-    QString settingsSystemMicrophone() const override { return u"Windows-Standard"_s; }
+    QString settingsWindowsMicrophone() const override { return u"Windows-Standard"_s; }
+    QString settingsTheSystemMicrophone() const override { return u"Systemstandard"_s; }
     QString settingsReadySound() const override { return u"Ton, wenn das Mikrofon zuhört"_s; }
     QString settingsYes() const override { return u"Ja"_s; }
     QString settingsNo() const override { return u"Nein"_s; }

@@ -137,6 +137,89 @@ public:
     QString backendServerError(int code) const override {
         return u"Server error ("_s + QString::number(code) + u")."_s;
     }
+    QString errorConnectionRefused() const override {
+        return u"The server refused the connection. Check your Internet connection."_s;
+    }
+    QString errorServerNotFound() const override {
+        return u"The server could not be found. Check your Internet connection."_s;
+    }
+    QString errorNoAnswer() const override {
+        return u"The server did not answer in time. Check your Internet connection."_s;
+    }
+    QString errorCertificate() const override {
+        return u"The server's certificate could not be verified, so nothing was sent. Check your Internet connection."_s;
+    }
+    QString errorConnectionLost() const override {
+        return u"The connection was interrupted. Check your Internet connection."_s;
+    }
+    QString errorNetwork() const override { return u"The network exchange failed. Check your Internet connection."_s; }
+    QString errorCancelled() const override { return u"The operation was cancelled."_s; }
+    QString errorTookTooLong() const override { return u"This took too long. Check your Internet connection."_s; }
+    QString errorServiceRefused() const override {
+        return u"The service refused the request. Check your Internet connection."_s;
+    }
+    QString errorSpeechRefused(int status) const override {
+        return u"The speech recognition service refused the dictation (%1)."_s.arg(status);
+    }
+    QString errorNoMicrophone() const override { return u"No microphone is connected."_s; }
+    QString errorMicrophoneUnusable() const override {
+        return u"The microphone cannot be used: it may be disconnected or held by another program."_s;
+    }
+    QString errorClipboardBusy() const override {
+        return u"The clipboard is in use by another program. Try again in a moment."_s;
+    }
+    QString errorClipboardUnusable() const override { return u"The clipboard cannot be used."_s; }
+    QString errorNoDisplay() const override {
+        return u"No screen is available to show orvane (an X11 session is needed)."_s;
+    }
+    QString errorKeysUnusable() const override { return u"Keys cannot be sent to other programs on this screen."_s; }
+    QString errorSystemRefused() const override { return u"The system refused the operation."_s; }
+    QString errorKeyring() const override {
+        return u"The system's keyring cannot be used, so the sign-in cannot be kept safely."_s;
+    }
+    QString errorNotStarted() const override { return u"A window of orvane could not be opened."_s; }
+    QString errorDiskFull(const QString& path) const override {
+        return u"The disk is full: %1 could not be written."_s.arg(path);
+    }
+    QString errorFileNotAllowed(const QString& path) const override {
+        return u"orvane is not allowed to use the file %1."_s.arg(path);
+    }
+    QString errorFile(const QString& path) const override {
+        return u"The file %1 could not be read or written."_s.arg(path);
+    }
+    QString errorUnreadableData() const override { return u"Data in an unexpected form was received or found."_s; }
+    QString errorNotNow() const override { return u"This is not possible at the moment."_s; }
+    QString errorUnexpected(const QString& detail) const override { return u"Unexpected error (%1)."_s.arg(detail); }
+    QString configUnusable(const QString& problem) const override {
+        return u"The file config.json cannot be used: %1."_s.arg(problem);
+    }
+    QString configNotUtf8() const override { return u"it is not UTF-8 text"_s; }
+    QString configNotJson(int line, int column) const override {
+        return u"it is not valid JSON (line %1, column %2)"_s.arg(line).arg(column);
+    }
+    QString configNotObject() const override { return u"it does not hold a JSON object"_s; }
+    QString configWrongType(const QString& key, const QString& expected) const override {
+        return u"“%1” must be %2"_s.arg(key, expected);
+    }
+    QString configText() const override { return u"text"_s; }
+    QString configTrueOrFalse() const override { return u"true or false"_s; }
+    QString configTextList() const override { return u"a list of texts"_s; }
+    QString configObject() const override { return u"an object"_s; }
+    QString configMissing(const QString& key) const override { return u"“%1” is missing"_s.arg(key); }
+    QString configNotAddress(const QString& key) const override { return u"“%1” is not a valid address"_s.arg(key); }
+    QString configUnknownShortcutKey(const QString& key) const override {
+        return u"a shortcut names an unknown key, “%1”"_s.arg(key);
+    }
+    QString configUnknownEnvironment(const QString& name) const override {
+        return u"“environment” names no known environment, “%1”"_s.arg(name);
+    }
+    QString configPreviousKept() const override { return u"The previous settings stay in force."_s; }
+    QString configShownDefaults() const override {
+        return u"Until the file is corrected, the rows below show the default values and dictation keeps its previous settings."_s;
+    }
+    QString configChoiceWaits(const QString& problem) const override {
+        return u"Your choice is saved, but takes effect only once the file is corrected. %1"_s.arg(problem);
+    }
 
     // --- Settings view ---
     QString settingsVersionAvailable(const QString& version) const override {
@@ -173,12 +256,14 @@ public:
     }
     QString settingsComputerHeader() const override { return u"This computer"_s; }
     QString settingsAppLanguage() const override { return u"App language"_s; }
-    QString settingsSameAsSystem() const override { return u"Same as Windows"_s; }
+    QString settingsSameAsWindows() const override { return u"Same as Windows"_s; }
+    QString settingsSameAsTheSystem() const override { return u"Same as the system"_s; }
     QString settingsShortcut() const override { return u"Shortcut"_s; }
     QString settingsPasteLast() const override { return u"Insert the last dictation again"_s; }
     QString settingsCorrectWord() const override { return u"Correct a word"_s; }
     QString settingsMicrophone() const override { return u"Microphone"_s; }
-    QString settingsSystemMicrophone() const override { return u"Windows default"_s; }
+    QString settingsWindowsMicrophone() const override { return u"Windows default"_s; }
+    QString settingsTheSystemMicrophone() const override { return u"System default"_s; }
     QString settingsReadySound() const override { return u"Sound when the microphone listens"_s; }
     QString settingsYes() const override { return u"Yes"_s; }
     QString settingsNo() const override { return u"No"_s; }

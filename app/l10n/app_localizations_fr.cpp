@@ -139,6 +139,99 @@ public:
     QString backendServerError(int code) const override {
         return u"Erreur du serveur ("_s + QString::number(code) + u")."_s;
     }
+    QString errorConnectionRefused() const override {
+        return u"Le serveur a refusé la connexion. Vérifiez votre connexion Internet."_s;
+    }
+    QString errorServerNotFound() const override {
+        return u"Le serveur est introuvable. Vérifiez votre connexion Internet."_s;
+    }
+    QString errorNoAnswer() const override {
+        return u"Le serveur n'a pas répondu à temps. Vérifiez votre connexion Internet."_s;
+    }
+    QString errorCertificate() const override {
+        return u"Le certificat du serveur n'a pas pu être vérifié, rien n'a donc été envoyé. Vérifiez votre connexion Internet."_s;
+    }
+    QString errorConnectionLost() const override {
+        return u"La connexion a été interrompue. Vérifiez votre connexion Internet."_s;
+    }
+    QString errorNetwork() const override {
+        return u"L'échange sur le réseau a échoué. Vérifiez votre connexion Internet."_s;
+    }
+    QString errorCancelled() const override { return u"L'opération a été annulée."_s; }
+    QString errorTookTooLong() const override {
+        return u"Cela a pris trop de temps. Vérifiez votre connexion Internet."_s;
+    }
+    QString errorServiceRefused() const override {
+        return u"Le service a refusé la demande. Vérifiez votre connexion Internet."_s;
+    }
+    QString errorSpeechRefused(int status) const override {
+        return u"Le service de reconnaissance vocale a refusé la dictée (%1)."_s.arg(status);
+    }
+    QString errorNoMicrophone() const override { return u"Aucun micro n'est branché."_s; }
+    QString errorMicrophoneUnusable() const override {
+        return u"Le micro est inutilisable : il est peut-être débranché ou occupé par un autre programme."_s;
+    }
+    QString errorClipboardBusy() const override {
+        return u"Le presse-papiers est utilisé par un autre programme. Réessayez dans un instant."_s;
+    }
+    QString errorClipboardUnusable() const override { return u"Le presse-papiers est inutilisable."_s; }
+    QString errorNoDisplay() const override {
+        return u"Aucun écran n'est disponible pour afficher orvane (une session X11 est nécessaire)."_s;
+    }
+    QString errorKeysUnusable() const override {
+        return u"Impossible d'envoyer des touches aux autres programmes sur cet écran."_s;
+    }
+    QString errorSystemRefused() const override { return u"Le système a refusé l'opération."_s; }
+    QString errorKeyring() const override {
+        return u"Le trousseau du système est inutilisable : la connexion ne peut pas être gardée en sécurité."_s;
+    }
+    QString errorNotStarted() const override { return u"Une fenêtre d'orvane n'a pas pu s'ouvrir."_s; }
+    QString errorDiskFull(const QString& path) const override {
+        return u"Le disque est plein : %1 n'a pas pu être écrit."_s.arg(path);
+    }
+    QString errorFileNotAllowed(const QString& path) const override {
+        return u"orvane n'a pas le droit d'utiliser le fichier %1."_s.arg(path);
+    }
+    QString errorFile(const QString& path) const override {
+        return u"Le fichier %1 n'a pas pu être lu ou écrit."_s.arg(path);
+    }
+    QString errorUnreadableData() const override {
+        return u"Des données de forme inattendue ont été reçues ou trouvées."_s;
+    }
+    QString errorNotNow() const override { return u"Ce n'est pas possible pour le moment."_s; }
+    QString errorUnexpected(const QString& detail) const override { return u"Erreur inattendue (%1)."_s.arg(detail); }
+    QString configUnusable(const QString& problem) const override {
+        return u"Le fichier config.json est inutilisable : %1."_s.arg(problem);
+    }
+    QString configNotUtf8() const override { return u"ce n'est pas un texte UTF-8"_s; }
+    QString configNotJson(int line, int column) const override {
+        return u"ce n'est pas du JSON valide (ligne %1, colonne %2)"_s.arg(line).arg(column);
+    }
+    QString configNotObject() const override { return u"il ne contient pas d'objet JSON"_s; }
+    QString configWrongType(const QString& key, const QString& expected) const override {
+        return u"« %1 » doit être %2"_s.arg(key, expected);
+    }
+    QString configText() const override { return u"du texte"_s; }
+    QString configTrueOrFalse() const override { return u"true ou false"_s; }
+    QString configTextList() const override { return u"une liste de textes"_s; }
+    QString configObject() const override { return u"un objet"_s; }
+    QString configMissing(const QString& key) const override { return u"« %1 » manque"_s.arg(key); }
+    QString configNotAddress(const QString& key) const override {
+        return u"« %1 » n'est pas une adresse valide"_s.arg(key);
+    }
+    QString configUnknownShortcutKey(const QString& key) const override {
+        return u"un raccourci nomme une touche inconnue, « %1 »"_s.arg(key);
+    }
+    QString configUnknownEnvironment(const QString& name) const override {
+        return u"« environment » ne nomme aucun environnement connu, « %1 »"_s.arg(name);
+    }
+    QString configPreviousKept() const override { return u"Les réglages précédents restent en vigueur."_s; }
+    QString configShownDefaults() const override {
+        return u"Tant que le fichier n'est pas corrigé, les lignes ci-dessous montrent les valeurs par défaut et la dictée garde ses réglages précédents."_s;
+    }
+    QString configChoiceWaits(const QString& problem) const override {
+        return u"Votre choix est enregistré, mais ne prendra effet qu'une fois le fichier corrigé. %1"_s.arg(problem);
+    }
 
     // --- Settings view ---
     QString settingsVersionAvailable(const QString& version) const override {
@@ -175,12 +268,14 @@ public:
     }
     QString settingsComputerHeader() const override { return u"Cet ordinateur"_s; }
     QString settingsAppLanguage() const override { return u"Langue de l'app"_s; }
-    QString settingsSameAsSystem() const override { return u"Comme Windows"_s; }
+    QString settingsSameAsWindows() const override { return u"Comme Windows"_s; }
+    QString settingsSameAsTheSystem() const override { return u"Comme le système"_s; }
     QString settingsShortcut() const override { return u"Raccourci"_s; }
     QString settingsPasteLast() const override { return u"Réinsérer la dernière dictée"_s; }
     QString settingsCorrectWord() const override { return u"Corriger un mot"_s; }
     QString settingsMicrophone() const override { return u"Microphone"_s; }
-    QString settingsSystemMicrophone() const override { return u"Par défaut de Windows"_s; }
+    QString settingsWindowsMicrophone() const override { return u"Par défaut de Windows"_s; }
+    QString settingsTheSystemMicrophone() const override { return u"Par défaut du système"_s; }
     QString settingsReadySound() const override { return u"Son quand le micro écoute"_s; }
     QString settingsYes() const override { return u"Oui"_s; }
     QString settingsNo() const override { return u"Non"_s; }

@@ -137,6 +137,95 @@ public:
     QString backendSessionExpired() const override { return u"Sessie verlopen: log opnieuw in."_s; }
     QString backendAccountNotFound() const override { return u"orvane-account niet gevonden."_s; }
     QString backendServerError(int code) const override { return u"Serverfout ("_s + QString::number(code) + u")."_s; }
+    QString errorConnectionRefused() const override {
+        return u"De server weigerde de verbinding. Controleer uw internetverbinding."_s;
+    }
+    QString errorServerNotFound() const override {
+        return u"De server is niet gevonden. Controleer uw internetverbinding."_s;
+    }
+    QString errorNoAnswer() const override {
+        return u"De server antwoordde niet op tijd. Controleer uw internetverbinding."_s;
+    }
+    QString errorCertificate() const override {
+        return u"Het certificaat van de server kon niet worden gecontroleerd, dus is er niets verzonden. Controleer uw internetverbinding."_s;
+    }
+    QString errorConnectionLost() const override {
+        return u"De verbinding werd onderbroken. Controleer uw internetverbinding."_s;
+    }
+    QString errorNetwork() const override {
+        return u"De uitwisseling via het netwerk is mislukt. Controleer uw internetverbinding."_s;
+    }
+    QString errorCancelled() const override { return u"De bewerking is geannuleerd."_s; }
+    QString errorTookTooLong() const override { return u"Dit duurde te lang. Controleer uw internetverbinding."_s; }
+    QString errorServiceRefused() const override {
+        return u"De dienst weigerde het verzoek. Controleer uw internetverbinding."_s;
+    }
+    QString errorSpeechRefused(int status) const override {
+        return u"De spraakherkenningsdienst weigerde het dictaat (%1)."_s.arg(status);
+    }
+    QString errorNoMicrophone() const override { return u"Er is geen microfoon aangesloten."_s; }
+    QString errorMicrophoneUnusable() const override {
+        return u"De microfoon kan niet worden gebruikt: hij is misschien losgekoppeld of in gebruik door een ander programma."_s;
+    }
+    QString errorClipboardBusy() const override {
+        return u"Het klembord wordt door een ander programma gebruikt. Probeer het zo opnieuw."_s;
+    }
+    QString errorClipboardUnusable() const override { return u"Het klembord kan niet worden gebruikt."_s; }
+    QString errorNoDisplay() const override {
+        return u"Er is geen scherm beschikbaar om orvane te tonen (een X11-sessie is nodig)."_s;
+    }
+    QString errorKeysUnusable() const override {
+        return u"Op dit scherm kunnen geen toetsen naar andere programma's worden gestuurd."_s;
+    }
+    QString errorSystemRefused() const override { return u"Het systeem weigerde de bewerking."_s; }
+    QString errorKeyring() const override {
+        return u"De sleutelbos van het systeem is niet bruikbaar, dus kan de aanmelding niet veilig worden bewaard."_s;
+    }
+    QString errorNotStarted() const override { return u"Een venster van orvane kon niet worden geopend."_s; }
+    QString errorDiskFull(const QString& path) const override {
+        return u"De schijf is vol: %1 kon niet worden geschreven."_s.arg(path);
+    }
+    QString errorFileNotAllowed(const QString& path) const override {
+        return u"orvane mag het bestand %1 niet gebruiken."_s.arg(path);
+    }
+    QString errorFile(const QString& path) const override {
+        return u"Het bestand %1 kon niet worden gelezen of geschreven."_s.arg(path);
+    }
+    QString errorUnreadableData() const override {
+        return u"Er zijn gegevens in een onverwachte vorm ontvangen of gevonden."_s;
+    }
+    QString errorNotNow() const override { return u"Dit is op dit moment niet mogelijk."_s; }
+    QString errorUnexpected(const QString& detail) const override { return u"Onverwachte fout (%1)."_s.arg(detail); }
+    QString configUnusable(const QString& problem) const override {
+        return u"Het bestand config.json is onbruikbaar: %1."_s.arg(problem);
+    }
+    QString configNotUtf8() const override { return u"het is geen UTF-8-tekst"_s; }
+    QString configNotJson(int line, int column) const override {
+        return u"het is geen geldige JSON (regel %1, kolom %2)"_s.arg(line).arg(column);
+    }
+    QString configNotObject() const override { return u"het bevat geen JSON-object"_s; }
+    QString configWrongType(const QString& key, const QString& expected) const override {
+        return u"‘%1’ moet %2 zijn"_s.arg(key, expected);
+    }
+    QString configText() const override { return u"tekst"_s; }
+    QString configTrueOrFalse() const override { return u"true of false"_s; }
+    QString configTextList() const override { return u"een lijst van teksten"_s; }
+    QString configObject() const override { return u"een object"_s; }
+    QString configMissing(const QString& key) const override { return u"‘%1’ ontbreekt"_s.arg(key); }
+    QString configNotAddress(const QString& key) const override { return u"‘%1’ is geen geldig adres"_s.arg(key); }
+    QString configUnknownShortcutKey(const QString& key) const override {
+        return u"een sneltoets noemt een onbekende toets, ‘%1’"_s.arg(key);
+    }
+    QString configUnknownEnvironment(const QString& name) const override {
+        return u"‘environment’ noemt geen bekende omgeving, ‘%1’"_s.arg(name);
+    }
+    QString configPreviousKept() const override { return u"De vorige instellingen blijven van kracht."_s; }
+    QString configShownDefaults() const override {
+        return u"Tot het bestand is verbeterd, tonen de regels hieronder de standaardwaarden en houdt het dicteren zijn vorige instellingen."_s;
+    }
+    QString configChoiceWaits(const QString& problem) const override {
+        return u"Uw keuze is bewaard, maar werkt pas als het bestand is verbeterd. %1"_s.arg(problem);
+    }
 
     // --- Settings view ---
     QString settingsVersionAvailable(const QString& version) const override {
@@ -173,12 +262,14 @@ public:
     }
     QString settingsComputerHeader() const override { return u"Deze computer"_s; }
     QString settingsAppLanguage() const override { return u"Taal van de app"_s; }
-    QString settingsSameAsSystem() const override { return u"Zoals Windows"_s; }
+    QString settingsSameAsWindows() const override { return u"Zoals Windows"_s; }
+    QString settingsSameAsTheSystem() const override { return u"Zoals het systeem"_s; }
     QString settingsShortcut() const override { return u"Sneltoets"_s; }
     QString settingsPasteLast() const override { return u"Laatste dictaat opnieuw invoegen"_s; }
     QString settingsCorrectWord() const override { return u"Een woord verbeteren"_s; }
     QString settingsMicrophone() const override { return u"Microfoon"_s; }
-    QString settingsSystemMicrophone() const override { return u"Standaard van Windows"_s; }
+    QString settingsWindowsMicrophone() const override { return u"Standaard van Windows"_s; }
+    QString settingsTheSystemMicrophone() const override { return u"Standaard van het systeem"_s; }
     QString settingsReadySound() const override { return u"Geluid als de microfoon luistert"_s; }
     QString settingsYes() const override { return u"Ja"_s; }
     QString settingsNo() const override { return u"Nee"_s; }

@@ -17,7 +17,8 @@ namespace orvane {
 // rebuild. Inside a QObject subclass write `orvane::tr()`, since QObject::tr hides it.
 const AppLocalizations& tr();
 
-// Makes `tr` the text set of languageFor(code, the system's preferred languages).
+// Makes `tr` the text set of languageFor(code, the system's preferred languages), and the
+// toolkit's own texts and default locale follow (useToolkitLanguage).
 void useLanguage(const std::string& code);
 
 // The language to use: `code` when it is supported, otherwise the language of the first
@@ -33,8 +34,12 @@ const std::vector<std::pair<std::string, QString>>& appLanguages();
 // (std::invalid_argument).
 const AppLocalizations& lookupAppLocalizations(const std::string& locale);
 
-// The user text for an error, in the current language: account and backend errors have
-// their own texts; any other error gives its own text form (what()).
+// The user text for an error, in the current language, chosen by the error's type and kind:
+// account and backend errors, config.json problems, network trouble (ending with the advice
+// to check the connection), the system's facilities (microphone, clipboard, display, keys,
+// keyring), files (by their path and cause), programs that do not start. Only an error of
+// no known type gives its own text form (what()), inside "Unexpected error (…)". The
+// technical detail stays in what(), for the journal.
 QString errorText(const std::exception& error);
 
 // A text read again from `tr` each time it is shown, so that a screen keeping one shows it

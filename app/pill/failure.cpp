@@ -46,21 +46,19 @@ QString Failure::userText() const {
     } catch (const AccountException& e) {
         return errorText(e);
     } catch (const std::exception& e) {
-        return orvane::tr().msgError(QString::fromStdString(e.what()));
+        return orvane::tr().msgError(errorText(e));
     } catch (...) {
-        return orvane::tr().msgError(QStringLiteral("?"));
+        return orvane::tr().msgError(orvane::tr().errorUnexpected(QStringLiteral("?")));
     }
 }
 
 QString Failure::reason() const {
     try {
         std::rethrow_exception(m_error);
-    } catch (const StateError& e) {
-        return QString::fromStdString(e.what());
     } catch (const std::exception& e) {
         return errorText(e);
     } catch (...) {
-        return QStringLiteral("?");
+        return orvane::tr().errorUnexpected(QStringLiteral("?"));
     }
 }
 

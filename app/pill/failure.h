@@ -20,11 +20,11 @@ public:
 
     // For journal.txt: the backend's status and message, else the error's own text.
     std::string journalText() const;
-    // The message of the pill's error phase, in the current language.
+    // The message of the pill's error phase, in the current language: the text of an
+    // account or backend error, else "Error: " and the error's user text.
     QString userText() const;
-    // The reason inside a sentence ("Could not start: <reason>"): the text of a state
-    // error as it stands (it is already in the user's language), else the user text of
-    // the error.
+    // The reason inside a sentence ("Could not start: <reason>"): the user text of the
+    // error (errorText), in the current language.
     QString reason() const;
 
 private:

@@ -14,6 +14,7 @@
 #include "input/text_inserter.h"
 #include "l10n/l10n.h"
 #include "pill/failure.h"
+#include "pill/journal.h"
 #include "pill/network_watchdog.h"
 #include "pill/pill_position.h"
 #include "pill/pill_tray.h"
@@ -72,7 +73,10 @@ void PillProcess::openPanel() {
 Future<void> PillProcess::start() {
     if (const std::exception_ptr error = co_await m_lifetime.guard(failureOf(_startUp()))) {
         m_controller->setSelfTesting(false);
-        m_controller->setPhase(Phase::error, orvane::tr().msgCouldNotStart(Failure(error).reason()));
+        const Failure failure(error);
+        // The pill says why in the user's language; the journal keeps the detail.
+        Journal::note("journal.txt", journalTime() + "\n  ERREUR (démarrage) : " + failure.journalText());
+        m_controller->setPhase(Phase::error, orvane::tr().msgCouldNotStart(failure.reason()));
     }
 }
 

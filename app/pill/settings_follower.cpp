@@ -3,9 +3,11 @@
 #include "cloud/account.h"
 #include "cloud/backend.h"
 #include "config/app_config.h"
+#include "config/config_error.h"
 #include "l10n/l10n.h"
 #include "pill/dictation_controller.h"
 #include "pill/failure.h"
+#include "pill/journal.h"
 #include "pill/shortcut_bindings.h"
 #include "speech/outbox.h"
 
@@ -67,13 +69,35 @@ void SettingsFollower::follow() {
     }
     if (configStamp() == m_stamp) return;
     m_stamp = configStamp();
+    // The pill says why in the user's language; the journal keeps the detail.
+    const auto note = [](const Failure& failure) {
+        Journal::note("journal.txt", journalTime() + "\n  ERREUR (réglages) : " + failure.journalText());
+    };
+    const auto failed = [this, &note] {
+        const Failure failure(std::current_exception());
+        note(failure);
+        m_controller.setPhase(Phase::error, orvane::tr().msgSettings(failure.reason()));
+    };
+    std::optional<AppConfig> config;
     try {
-        applyConfig(AppConfig::load());
+        config = AppConfig::load();
+    } catch (const ConfigError& e) {
+        // Nothing of the file is applied: the settings applied last stay in force.
+        note(Failure(std::current_exception()));
+        m_controller.setPhase(Phase::error, orvane::tr().msgSettings(errorText(e) + QLatin1Char(' ') +
+                                                                     orvane::tr().configPreviousKept()));
+        return;
+    } catch (...) {
+        failed();
+        return;
+    }
+    try {
+        applyConfig(*config);
         const Phase phase = m_controller.phase();
         if (phase == Phase::idle || (phase == Phase::error && !m_controller.hasKept() && !m_controller.offline()))
             m_controller.setPhase(Phase::idle);
     } catch (...) {
-        m_controller.setPhase(Phase::error, orvane::tr().msgSettings(Failure(std::current_exception()).reason()));
+        failed();
     }
 }
 

@@ -46,8 +46,7 @@ void ShortcutBindings::apply(const AppConfig& config) {
     m_hotkeyLabel = Shortcut::label(hotkey);
     m_pasteLabel.clear();
     m_correctLabel.clear();
-    if (!Shortcut::isFree(hotkey, m_hotkeys))
-        throw StateError(orvane::tr().msgShortcutTaken(m_hotkeyLabel).toStdString());
+    if (!Shortcut::isFree(hotkey, m_hotkeys)) throw ShortcutTaken(config.hotkey());
     registerShortcut(hotkey, m_actions.dictate);
     try {
         if (Shortcut::isFree(pasteLast, m_hotkeys) && registerShortcut(pasteLast, m_actions.pasteLast))

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,6 +16,9 @@ void rebuildAll() {
     for (QWidget* window : QApplication::topLevelWidgets()) windows.emplace_back(window);
     for (const auto& window : windows) {
         if (!window || window->windowType() == Qt::Desktop) continue;
+        // The window's locale (numbers, dates, the toolkit's own widgets) follows the
+        // default one that useLanguage set; its children inherit it.
+        window->setLocale(QLocale());
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(window, &change);
     }

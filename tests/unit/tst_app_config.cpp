@@ -3,10 +3,12 @@
 #include <fstream>
 
 #include "config/app_config.h"
+#include "config/config_error.h"
 #include "core/atomic_file.h"
 #include "core/data_folder.h"
 #include "core/errors.h"
 #include "core/read_file.h"
+#include "l10n/l10n.h"
 #include "support/temp_data_folder.h"
 
 using namespace orvane;
@@ -157,9 +159,15 @@ private slots:
             try {
                 AppConfig::load();
                 QFAIL("the load should have failed");
-            } catch (const FormatError& e) {
+            } catch (const ConfigError& e) {
+                // French for the journal; the user's text names the same key, in the language.
                 const QString text = QString::fromUtf8(e.what());
                 QVERIFY2(text.startsWith("config.json : ") && text.contains(error), qPrintable(text));
+                useLanguage("en");
+                const QString user = errorText(e);
+                QVERIFY2(user.startsWith("The file config.json cannot be used: "), qPrintable(user));
+                if (error.startsWith('"'))
+                    QVERIFY2(user.contains(u'“' + error.mid(1, error.size() - 2) + u'”'), qPrintable(user));
             }
             // A failed load never touches the file; an update refuses a file it cannot decode.
             if (!error.startsWith('"')) QVERIFY_THROWS_EXCEPTION(FormatError, AppConfig::update({{"engine", "x"}}));
@@ -169,6 +177,32 @@ private slots:
         QCOMPARE(fs::directory_iterator(data.folder()) == fs::directory_iterator(), false);
         QCOMPARE(std::distance(fs::directory_iterator(data.folder()), fs::directory_iterator()),
                  1);  // no temporary file left behind
+    }
+
+    // Where the decoder stopped, as the user's editor counts: lines and columns from 1.
+    void notJsonSaysWhere_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::newRow("second line") << QByteArray("{\n  \"engine\": sync\n}") << 2 << 13;
+        QTest::newRow("first byte") << QByteArray("x") << 1 << 1;
+        QTest::newRow("cut short after a line break") << QByteArray("{\"a\": 1,\n") << 2 << 1;
+    }
+
+    void notJsonSaysWhere() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        test::TempDataFolder data;
+        writeRaw(AppConfig::file(), content);
+        try {
+            AppConfig::load();
+            QFAIL("the load should have failed");
+        } catch (const ConfigError& e) {
+            QCOMPARE(e.problem(), ConfigError::Problem::notJson);
+            QCOMPARE(e.line(), line);
+            QCOMPARE(e.column(), column);
+        }
     }
 
     void updateKeepsOrderAndUnknownKeys() {

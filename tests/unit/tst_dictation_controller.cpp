@@ -213,7 +213,9 @@ private slots:
         QTest::addColumn<bool>("kept");
         QTest::newRow("short refusal not kept") << 800 << 2 << "Server error (500)." << false;
         QTest::newRow("long refusal kept") << 5000 << 2 << "Dictation kept. Server error (500)." << true;
-        QTest::newRow("speech refusal") << 2000 << 0 << "Dictation kept. Error: AssemblyAI 400: bad" << true;
+        QTest::newRow("speech refusal")
+            << 2000 << 0 << "Dictation kept. Error: The speech recognition service refused the dictation (400)."
+            << true;
         QTest::newRow("network, kept") << 2000 << 1 << "No Internet connection. Dictation kept." << true;
         QTest::newRow("network, short") << 500 << 1 << "No Internet connection." << false;
     }
@@ -530,7 +532,36 @@ private slots:
         writeConfig(R"({"environment": "local", "ready_sound": "yes"})");
         process->follower().follow();
         QCOMPARE(pill->phase(), Phase::error);
-        QVERIFY(pill->message().startsWith("Settings: "));
+        QCOMPARE(pill->message(),
+                 "Settings: The file config.json cannot be used: “ready_sound” must be true or "
+                 "false. The previous settings stay in force.");
+        QCOMPARE(pill->hotkeyLabel(), QString("Ctrl+Alt+D"));
+        const auto journal = lines(dataFile("journal.txt"));
+        QVERIFY(!journal.empty() && journal.back().find("la clé \"ready_sound\"") != std::string::npos);
+    }
+
+    // No microphone at start: the pill says so in the interface language, the journal keeps
+    // the system's own words.
+    void noMicrophoneAtStart_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("de") << "de"
+                            << "Start nicht möglich: Es ist kein Mikrofon angeschlossen.";
+        QTest::newRow("fr") << "fr"
+                            << "Démarrage impossible : Aucun micro n'est branché.";
+    }
+    void noMicrophoneAtStart() {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        signIn();
+        writeConfig(R"({"environment": "local", "ui_language": ")" + language.toStdString() + R"("})");
+        fakes->recorder->startError = std::make_exception_ptr(
+            PlatformError(PlatformError::Kind::noMicrophone, "no recording device is available"));
+        startPill();
+        QCOMPARE(pill->phase(), Phase::error);
+        QCOMPARE(pill->message(), message);
+        const auto journal = lines(dataFile("journal.txt"));
+        QVERIFY(!journal.empty() && journal.back().find("no recording device is available") != std::string::npos);
     }
 
     // Damaged files at start-up: a configuration that cannot be read stops the start with
@@ -572,7 +603,12 @@ private slots:
         // The language of an unreadable configuration is the default one: the reason is
         // looked for, not the words around it.
         if (!started && file == "config.json") QVERIFY2(pill->message().contains(file), qPrintable(pill->message()));
-        if (!started && file == "kept.json") QVERIFY2(pill->message().contains("bytes"), qPrintable(pill->message()));
+        // The pill names the trouble in the user's words; the journal keeps the detail.
+        if (!started && file == "kept.json") {
+            QVERIFY2(!pill->message().contains("bytes"), qPrintable(pill->message()));
+            const auto journal = lines(dataFile("journal.txt"));
+            QVERIFY(!journal.empty() && QString::fromStdString(journal.back()).contains("bytes"));
+        }
         if (file != "config.json") QCOMPARE(pill->account()->signedIn(), signedIn);
         QVERIFY(!pill->hasKept());
         if (file.startsWith("kept")) {

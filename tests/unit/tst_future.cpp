@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(r.exitCode, 3);
         QCOMPARE(r.out, QByteArray("in"));
         QCOMPARE(r.err, QByteArray("err\n"));
-        QVERIFY_THROWS_EXCEPTION(IoError, test::await(runProcess("/nonexistent/program", {})));
+        QVERIFY_THROWS_EXCEPTION(StartError, test::await(runProcess("/nonexistent/program", {})));
     }
 
     void detachedFailureIsContained() {

@@ -1,12 +1,20 @@
+#include <QCoreApplication>
 #include <QLocale>
+#include <QSet>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 
 #include "cloud/account_exception.h"
 #include "cloud/backend_exception.h"
+#include "config/config_error.h"
 #include "core/errors.h"
+#include "input/shortcut.h"
 #include "l10n/l10n.h"
 #include "l10n/local_formats.h"
+#include "platform/platform_error.h"
+#include "platform/secret_protector.h"
+#include "speech/speech_refusal.h"
 
 using namespace orvane;
 using namespace Qt::StringLiterals;
@@ -124,14 +132,110 @@ private slots:
         QTest::newRow("server error nl") << "nl" << backend(503) << "Serverfout (503).";
         QTest::newRow("401 fr") << "fr" << backend(401) << "Session expirée : reconnectez-vous.";
         QTest::newRow("404 de") << "de" << backend(404) << "orvane-Konto nicht gefunden.";
-        QTest::newRow("other error unchanged")
-            << "de"
-            << std::shared_ptr<std::exception>(std::make_shared<FormatError>("touche inconnue dans \"hotkey\" : ctl"))
-            << "touche inconnue dans \"hotkey\" : ctl";
-        QTest::newRow("standard error") << "en"
-                                        << std::shared_ptr<std::exception>(
-                                               std::make_shared<std::runtime_error>("é boom"))
-                                        << "é boom";
+        QTest::newRow("other error of no known type")
+            << "en" << std::shared_ptr<std::exception>(std::make_shared<std::runtime_error>("é boom"))
+            << "Unexpected error (é boom).";
+        const auto error = [](auto e) { return std::shared_ptr<std::exception>(std::make_shared<decltype(e)>(e)); };
+        using P = ConfigError::Problem;
+        using E = ConfigError::Expected;
+        QTest::newRow("config wrong type de") << "de" << error(ConfigError({P::wrongType, "hotkey", E::text}, "x"))
+                                              << "Die Datei config.json ist nicht verwendbar: „hotkey“ muss Text sein.";
+        QTest::newRow("config not JSON fr") << "fr" << error(ConfigError({P::notJson, "", E::text, "", 3, 7}, "x"))
+                                            << "Le fichier config.json est inutilisable : ce n'est pas du JSON valide "
+                                               "(ligne 3, colonne 7).";
+        QTest::newRow("config list nl") << "nl"
+                                        << error(ConfigError({P::wrongType, "language_codes", E::textList}, "x"))
+                                        << "Het bestand config.json is onbruikbaar: ‘language_codes’ moet een lijst "
+                                           "van teksten zijn.";
+        QTest::newRow("shortcut taken, labelled in the language")
+            << "de" << error(ShortcutTaken("ctrl+space"))
+            << "die Tastenkombination Strg+Leertaste wird bereits von einem anderen Programm verwendet";
+        QTest::newRow("full disk names the file")
+            << "en"
+            << error(std::filesystem::filesystem_error("cannot write the file", std::filesystem::path("/d/kept.pcm"),
+                                                       std::make_error_code(std::errc::no_space_on_device)))
+            << "The disk is full: /d/kept.pcm could not be written.";
+        QTest::newRow("no microphone de")
+            << "de" << error(PlatformError(PlatformError::Kind::noMicrophone, "no recording device is available"))
+            << "Es ist kein Mikrofon angeschlossen.";
+    }
+
+    // Every kind of failure has a sentence of its own in every language, free of the
+    // technical text, and network trouble ends with the advice to check the connection.
+    void everyErrorKind_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("checkConnection");
+        QTest::newRow("de") << "de"
+                            << "Prüfen Sie Ihre Internetverbindung.";
+        QTest::newRow("en") << "en"
+                            << "Check your Internet connection.";
+        QTest::newRow("fr") << "fr"
+                            << "Vérifiez votre connexion Internet.";
+        QTest::newRow("nl") << "nl"
+                            << "Controleer uw internetverbinding.";
+    }
+
+    void everyErrorKind() {
+        QFETCH(QString, language);
+        QFETCH(QString, checkConnection);
+        using P = ConfigError::Problem;
+        using E = ConfigError::Expected;
+        namespace fs = std::filesystem;
+        const auto file = [](std::errc code) {
+            return std::make_exception_ptr(fs::filesystem_error("tech", fs::path("/d/f"), std::make_error_code(code)));
+        };
+        struct Case {
+            std::exception_ptr error;
+            bool network;  // ends with the advice to check the connection
+        };
+        std::vector<Case> cases;
+        for (auto kind : {IoError::Kind::refused, IoError::Kind::timedOut, IoError::Kind::nameResolution,
+                          IoError::Kind::tls, IoError::Kind::broken, IoError::Kind::other})
+            cases.push_back({std::make_exception_ptr(IoError(kind, "tech")), true});
+        cases.push_back({std::make_exception_ptr(IoError(IoError::Kind::aborted, "tech")), false});
+        cases.push_back({std::make_exception_ptr(TimeoutError("tech")), true});
+        cases.push_back({std::make_exception_ptr(HttpError("tech")), true});
+        cases.push_back({std::make_exception_ptr(SpeechRefusal(400, "tech")), false});
+        for (auto kind :
+             {PlatformError::Kind::noMicrophone, PlatformError::Kind::microphoneUnusable,
+              PlatformError::Kind::clipboardBusy, PlatformError::Kind::clipboardUnusable,
+              PlatformError::Kind::noDisplay, PlatformError::Kind::keysUnusable, PlatformError::Kind::other})
+            cases.push_back({std::make_exception_ptr(PlatformError(kind, "tech")), false});
+        for (auto code : {std::errc::no_space_on_device, std::errc::permission_denied, std::errc::io_error})
+            cases.push_back({file(code), false});
+        for (const ConfigError::Details& d :
+             std::vector<ConfigError::Details>{{P::notUtf8},
+                                               {P::notJson, "", E::text, "", 1, 2},
+                                               {P::notObject},
+                                               {P::wrongType, "k", E::text},
+                                               {P::wrongType, "k", E::trueOrFalse},
+                                               {P::wrongType, "k", E::textList},
+                                               {P::wrongType, "k", E::object},
+                                               {P::missing, "k"},
+                                               {P::notAddress, "k"},
+                                               {P::unknownShortcutKey, "hotkey", E::text, "v"},
+                                               {P::unknownEnvironment, "environment", E::text, "v"}})
+            cases.push_back({std::make_exception_ptr(ConfigError(d, "tech")), false});
+        cases.push_back({std::make_exception_ptr(SecretProtectionError("tech")), false});
+        cases.push_back({std::make_exception_ptr(StartError("tech")), false});
+        cases.push_back({std::make_exception_ptr(FormatError("tech")), false});
+        cases.push_back({std::make_exception_ptr(StateError("tech")), false});
+        cases.push_back({std::make_exception_ptr(ShortcutTaken("ctrl+space")), false});
+        for (int code : {401, 404, 500})
+            cases.push_back({std::make_exception_ptr(BackendException(code, "tech")), false});
+        for (int kind = 0; kind <= int(AccountError::notConfigured); ++kind)
+            // Their texts are given as they are, the offline one included.
+            cases.push_back({std::make_exception_ptr(AccountException(AccountError(kind), "CODE")), false});
+
+        useLanguage(language.toStdString());
+        QSet<QString> seen;
+        for (const Case& c : cases) {
+            const QString text = liveErrorText(c.error)();
+            QVERIFY2(!text.isEmpty() && !text.contains("tech"), qPrintable(text));
+            QVERIFY2(!seen.contains(text), qPrintable("two kinds share " + text));
+            seen.insert(text);
+            if (c.network) QVERIFY2(text.endsWith(checkConnection), qPrintable(text));
+        }
     }
 
     void errorText() {
@@ -201,6 +305,36 @@ private slots:
         QFETCH(QString, skeleton);
         QFETCH(QString, pattern);
         QCOMPARE(qtSkeletonPattern(QLocale(locale), skeleton), pattern);
+    }
+
+    // The toolkit's own texts and the default locale follow the interface language, and
+    // back again: the menu of a text field, a standard button.
+    void toolkitFollows_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("de") << "de"
+                            << "&Rückgängig"
+                            << "Abbrechen";
+        QTest::newRow("fr") << "fr"
+                            << "&Annuler"
+                            << "Annuler";
+        QTest::newRow("nl") << "nl"
+                            << "&Ongedaan maken"
+                            << "Annuleren";
+        QTest::newRow("en") << "en"
+                            << "&Undo"
+                            << "Cancel";
+    }
+
+    void toolkitFollows() {
+        QFETCH(QString, language);
+        QFETCH(QString, undo);
+        QFETCH(QString, cancel);
+        useLanguage(language.toStdString());
+        QCOMPARE(QLocale().name().left(2), language);
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), undo);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
     }
 
     // A kept text follows a change of language; an error's text too.

@@ -250,6 +250,12 @@ private slots:
             kept.kept = true;
             kept.message = "MSG_KEPT";
             v.push_back({"error_kept", kept});
+            PillState noMicrophone = stateFor(Phase::error);
+            noMicrophone.message = "MSG_NO_MICROPHONE";
+            v.push_back({"error_no_microphone", noMicrophone});
+            PillState config = stateFor(Phase::error);
+            config.message = "MSG_CONFIG";
+            v.push_back({"error_config", config});
             PillState longErr = stateFor(Phase::error);
             longErr.message = "MSG_LONG";
             v.push_back({"error_long", longErr});
@@ -262,6 +268,10 @@ private slots:
             for (auto [name, state] : states) {
                 if (state.message == "MSG_ERROR") state.message = t.msgNoInternet();
                 if (state.message == "MSG_KEPT") state.message = t.msgConnectionRestored(state.hotkeyLabel);
+                if (state.message == "MSG_NO_MICROPHONE") state.message = t.msgCouldNotStart(t.errorNoMicrophone());
+                if (state.message == "MSG_CONFIG")
+                    state.message = t.msgSettings(t.configUnusable(t.configWrongType("hotkey", t.configText())) + " " +
+                                                  t.configPreviousKept());
                 if (state.message == "MSG_LONG")
                     state.message = t.msgCouldNotStart(t.msgShortcutTaken("Ctrl+Alt+Shift+Win+F12") + " / " +
                                                        t.msgDictationKept(t.backendServerError(503)));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -244,13 +245,13 @@ private slots:
         QTest::newRow("no languages") << R"({"language_codes": []})" << 1 << "language_codes"
                                       << "Automatic" << true;
         QTest::newRow("app language unknown") << R"({"ui_language": "es"})" << 1 << "ui_language"
-                                              << "Same as Windows" << true;
+                                              << "Same as the system" << true;
         QTest::newRow("app language") << R"({"ui_language": "nl"})" << 1 << "ui_language"
                                       << "Nederlands" << true;
         QTest::newRow("microphone connected") << R"({"microphone": "usb-1"})" << 1 << "microphone"
                                               << "USB headset" << true;
         QTest::newRow("microphone disconnected") << R"({"microphone": "gone"})" << 1 << "microphone"
-                                                 << "Windows default" << true;
+                                                 << "System default" << true;
         QTest::newRow("ready sound") << R"({"ready_sound": true})" << 1 << "ready_sound"
                                      << "Yes" << true;
         QTest::newRow("no sound output") << R"({"ready_sound": true})" << 0 << "ready_sound"
@@ -362,6 +363,35 @@ private slots:
         QCOMPARE(value("insert_mode"), QString("Paste"));
         QVERIFY2(notice().startsWith("This setting could not be saved on this computer: "), qPrintable(notice()));
         QCOMPARE(test::readBytes(damaged ? AppConfig::file() : data->folder()), before);
+    }
+
+    // A config.json that decodes but holds a key of the wrong type: a line in the reader's
+    // language says which key and that the rows show defaults; a choice is written, and the
+    // notice says why it does not show; once the file is right, the line goes.
+    void wronglyTypedConfig_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("de") << "de";
+        QTest::newRow("fr") << "fr";
+    }
+    void wronglyTypedConfig() {
+        QFETCH(QString, language);
+        useLanguage(language.toStdString());
+        const AppLocalizations& t = orvane::tr();
+        writeConfig(R"({"hotkey": 5, "insert_mode": "paste"})");
+        open();
+        const QString problem = t.configUnusable(t.configWrongType("hotkey", t.configText()));
+        auto* line = view()->findChild<QLabel*>("configProblem");
+        QVERIFY(line && line->isVisible());
+        QCOMPARE(line->text(), problem + " " + t.configShownDefaults());
+        pick("insert_mode", "type");
+        QCOMPARE(js(readConfig()["insert_mode"]), js(Json("type")));
+        QCOMPARE(value("insert_mode"), t.insertPaste());
+        QCOMPARE(notice(), t.configChoiceWaits(problem));
+
+        writeConfig(R"({"hotkey": "ctrl+space", "insert_mode": "type"})");
+        pick("language_codes", "nl");
+        QVERIFY(!view()->findChild<QLabel*>("configProblem"));
+        QCOMPARE(value("insert_mode"), t.insertType());
     }
 
     // The four loads failing in turn: each takes away only its own part of the view.
@@ -644,6 +674,11 @@ private slots:
                 page->field("en")->setPlainText("Smith, Jones,\nO'Brien\nline 3\nline 4\nline 5\nline 6\nline 7");
                 panel->resize(420, 1000);
                 save(*panel, "dictionaries");
+                // The toolkit's own menu of a text field, in the same language.
+                QMenu* menu = page->field("en")->createStandardContextMenu();  // a child of the field
+                menu->adjustSize();
+                save(*menu, "context_menu");
+                delete menu;
                 page->finish();
                 QApplication::processEvents();
                 view()->row("hotkey")->click();
@@ -658,6 +693,13 @@ private slots:
                 open();
                 panel->resize(420, 700);
                 save(*panel, "unavailable");
+                writeConfig(R"({"hotkey": 5})");
+                open();
+                panel->resize(420, 1900);
+                pick("insert_mode", "type");
+                save(*panel, "config_problem");
+                writeConfig(
+                    R"({"microphone": "usb-1", "ready_sound": true, "language_codes": ["nl"], "insert_mode": "type"})");
             }
         }
     }

@@ -115,12 +115,7 @@ SettingsView::SettingsView(Account& account, Platform& platform, std::function<v
       m_scroll(new QScrollArea(this)) {
     setAutoFillBackground(true);
     palette::setColour(*this, QPalette::Window, palette::windowGrey);
-    try {
-        m_config = AppConfig::load();
-    } catch (const std::exception&) {
-        // A damaged config.json: the defaults are shown, and a change tells the user why it
-        // cannot be written (the file is never overwritten while it cannot be read).
-    }
+    _reloadConfig();
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -286,20 +281,30 @@ Future<void> SettingsView::editLexicons() {
 
 // --- This computer ---------------------------------------------------------------------------
 
+void SettingsView::_reloadConfig() {
+    try {
+        m_config = AppConfig::load();
+        m_configError = nullptr;
+    } catch (const std::exception&) {
+        // The defaults are shown, under a line that says why.
+        m_config = AppConfig();
+        m_configError = std::current_exception();
+    }
+}
+
 bool SettingsView::_setConfig(const std::string& key, const nlohmann::ordered_json& value) {
     try {
         AppConfig::update(nlohmann::ordered_json{{key, value}});
     } catch (const std::exception& error) {
+        // A file that does not decode is never overwritten.
         _notify(orvane::tr().settingsNotWritten(errorText(error)));
         return false;
     }
-    try {
-        m_config = AppConfig::load();
-    } catch (const std::exception&) {
-        // Written but not readable as a whole (another key is damaged): the shown values
-        // stay as they were.
-    }
+    _reloadConfig();
     _redraw();
+    // Written, but another key keeps the file from being used as a whole: the row cannot
+    // show the choice, so the notice says why.
+    if (m_configError) _notify(orvane::tr().configChoiceWaits(liveErrorText(m_configError)()));
     return true;
 }
 
@@ -477,6 +482,7 @@ QWidget* SettingsView::_buildContent() {
     }
 
     layout->addWidget(new Header(t.settingsComputerHeader()));
+    if (m_configError) layout->addWidget(_configProblem());
     layout->addWidget(_localCard());
     layout->addWidget(new Footer(t.settingsComputerFooter()));
     layout->addWidget(_accountLine());
@@ -522,6 +528,16 @@ QWidget* SettingsView::_accountCard() {
     choice("persistance_period", Icons::Icon::trash, greyTile, t.settingsAutomaticDeletion(), periods(),
            t.settingsNotSet());
     return card;
+}
+
+QWidget* SettingsView::_configProblem() {
+    auto* problem = new QLabel(liveErrorText(m_configError)() + QLatin1Char(' ') + orvane::tr().configShownDefaults());
+    problem->setObjectName("configProblem");
+    problem->setWordWrap(true);
+    problem->setFont(palette::font(13));
+    problem->setContentsMargins(16, 0, 16, 8);
+    palette::setColour(*problem, QPalette::WindowText, palette::red);
+    return problem;
 }
 
 QWidget* SettingsView::_localCard() {

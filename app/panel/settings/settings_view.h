@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +74,8 @@ private:
     // Writes one key of config.json and reads the file again; false (and the user is told)
     // when it could not be written, and the shown value stays.
     bool _setConfig(const std::string& key, const nlohmann::ordered_json& value);
+    // Loads config.json into m_config, or the defaults and m_configError when it cannot be used.
+    void _reloadConfig();
     void _chooseAppLanguage(const QString& code);
     void _notify(const QString& text);
     void _refocus(const QString& rowName);
@@ -83,6 +86,8 @@ private:
     QWidget* _buildContent();
     QWidget* _accountCard();
     QWidget* _localCard();
+    // The red line above the local rows while config.json cannot be used.
+    QWidget* _configProblem();
     QWidget* _accountLine();
     QWidget* _logOutCard();
 
@@ -105,6 +110,8 @@ private:
     bool m_kleosAvailable = false;
     std::optional<PublishedVersion> m_newerVersion;
     AppConfig m_config;
+    // Why config.json cannot be used, while it cannot: the rows then show the defaults.
+    std::exception_ptr m_configError;
     std::vector<AudioInputDevice> m_inputDevices;
     int m_loadsPending = 4;
     Promise<> m_loaded;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
@@ -41,6 +42,7 @@ int runPanel(Platform& platform, const std::optional<QString>& correctionText, Q
         // The settings screens show the configuration's error; the defaults stand meanwhile.
     }
     useLanguage(config.uiLanguage());
+    window->setLocale(QLocale());
     applyPanelLook();
     if (correctionText) {
         window->resize(correctionSize);

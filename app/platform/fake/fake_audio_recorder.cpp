@@ -8,7 +8,8 @@ Future<void> FakeAudioRecorder::start(const std::string& deviceId, ChunkHandler 
     startedWith.push_back(deviceId);
     if (startError) return Future<void>::failed(startError);
     if (recording)
-        return Future<void>::failed(std::make_exception_ptr(PlatformError("the recorder is already running")));
+        return Future<void>::failed(std::make_exception_ptr(
+            PlatformError(PlatformError::Kind::microphoneUnusable, "the recorder is already running")));
     m_onChunk = std::move(onChunk);
     m_onEnd = std::move(onEnd);
     recording = true;

@@ -14,7 +14,9 @@ std::optional<std::string> FakeClipboard::text() {
 }
 
 Future<void> FakeClipboard::setText(const std::string& text) {
-    if (failWrites) return Future<void>::failed(std::make_exception_ptr(PlatformError("clipboard write refused")));
+    if (failWrites)
+        return Future<void>::failed(
+            std::make_exception_ptr(PlatformError(PlatformError::Kind::clipboardUnusable, "clipboard write refused")));
     written.push_back(text);
     heldText = text;
     others.clear();
@@ -35,7 +37,9 @@ ClipboardContent FakeClipboard::content() {
 }
 
 Future<void> FakeClipboard::setContent(const ClipboardContent& content) {
-    if (failWrites) return Future<void>::failed(std::make_exception_ptr(PlatformError("clipboard write refused")));
+    if (failWrites)
+        return Future<void>::failed(
+            std::make_exception_ptr(PlatformError(PlatformError::Kind::clipboardUnusable, "clipboard write refused")));
     heldText.reset();
     others.clear();
     for (const ClipboardContent::Format& format : content.formats) {

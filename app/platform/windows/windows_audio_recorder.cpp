@@ -86,7 +86,7 @@ std::vector<AudioInputDevice> WindowsAudioRecorder::inputDevices() {
 
 Future<void> WindowsAudioRecorder::start(const std::string& deviceId, ChunkHandler onChunk, EndHandler onEnd) {
     try {
-        if (m_wave) throw PlatformError("the microphone is already recording");
+        if (m_wave) throw PlatformError(PlatformError::Kind::microphoneUnusable, "the microphone is already recording");
         open(deviceId);
         m_onChunk = std::move(onChunk);
         m_onEnd = std::move(onEnd);
@@ -97,7 +97,8 @@ Future<void> WindowsAudioRecorder::start(const std::string& deviceId, ChunkHandl
 }
 
 void WindowsAudioRecorder::open(const std::string& deviceId) {
-    if (waveInGetNumDevs() == 0) throw PlatformError("no recording device is available");
+    if (waveInGetNumDevs() == 0)
+        throw PlatformError(PlatformError::Kind::noMicrophone, "no recording device is available");
     UINT device = WAVE_MAPPER;  // the system default, also for an identifier no longer present
     if (!deviceId.empty()) {
         for (const auto& d : devices())
@@ -116,7 +117,8 @@ void WindowsAudioRecorder::open(const std::string& deviceId) {
     MMRESULT r = waveInOpen(&m_wave, device, &format, reinterpret_cast<DWORD_PTR>(m_window.hwnd()), 0, CALLBACK_WINDOW);
     if (r != MMSYSERR_NOERROR) {
         m_wave = nullptr;
-        throw PlatformError("the recording device cannot be opened: " + mmError(r));
+        throw PlatformError(PlatformError::Kind::microphoneUnusable,
+                            "the recording device cannot be opened: " + mmError(r));
     }
     m_stopping = false;
     for (int i = 0; i < bufferCount && r == MMSYSERR_NOERROR; ++i) {
@@ -135,7 +137,8 @@ void WindowsAudioRecorder::open(const std::string& deviceId) {
     if (r == MMSYSERR_NOERROR) r = waveInStart(m_wave);
     if (r != MMSYSERR_NOERROR) {
         close();
-        throw PlatformError("the recording device cannot be started: " + mmError(r));
+        throw PlatformError(PlatformError::Kind::microphoneUnusable,
+                            "the recording device cannot be started: " + mmError(r));
     }
 }
 

@@ -17,8 +17,9 @@ namespace orvane {
 namespace {
 
 [[noreturn]] void fail(const char* call) {
-    throw PlatformError(std::string("clipboard: ") + call + " failed with Windows error " +
-                        std::to_string(GetLastError()));
+    throw PlatformError(
+        PlatformError::Kind::clipboardUnusable,
+        std::string("clipboard: ") + call + " failed with Windows error " + std::to_string(GetLastError()));
 }
 
 }  // namespace
@@ -159,7 +160,8 @@ Future<void> WindowsClipboard::setContent(const ClipboardContent& content) {
             else
                 refused += " " + std::to_string(id);
         }
-        if (!refused.empty()) throw PlatformError("clipboard: formats refused:" + refused);
+        if (!refused.empty())
+            throw PlatformError(PlatformError::Kind::clipboardUnusable, "clipboard: formats refused:" + refused);
         return Future<void>::ready();
     } catch (...) {
         return Future<void>::failed(std::current_exception());

@@ -33,20 +33,23 @@ std::vector<AudioInputDevice> QtAudioRecorder::inputDevices() {
 
 Future<void> QtAudioRecorder::start(const std::string& deviceId, ChunkHandler onChunk, EndHandler onEnd) {
     if (m_source)
-        return Future<void>::failed(std::make_exception_ptr(PlatformError("the microphone is already recording")));
+        return Future<void>::failed(std::make_exception_ptr(
+            PlatformError(PlatformError::Kind::microphoneUnusable, "the microphone is already recording")));
     QAudioDevice device = QMediaDevices::defaultAudioInput();
     for (const QAudioDevice& d : QMediaDevices::audioInputs())
         if (!deviceId.empty() && d.id().toStdString() == deviceId) device = d;
     if (device.isNull())
         return Future<void>::failed(std::make_exception_ptr(
-            PlatformError("no microphone: the audio server offers no input device (is PulseAudio running?)")));
+            PlatformError(PlatformError::Kind::noMicrophone,
+                          "no microphone: the audio server offers no input device (is PulseAudio running?)")));
     QAudioFormat format;
     format.setSampleRate(16000);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format))
         return Future<void>::failed(std::make_exception_ptr(
-            PlatformError("the microphone " + device.description().toStdString() + " cannot record 16 kHz mono")));
+            PlatformError(PlatformError::Kind::microphoneUnusable,
+                          "the microphone " + device.description().toStdString() + " cannot record 16 kHz mono")));
 
     m_source = std::make_unique<QAudioSource>(device, format);
     m_source->setBufferSize(bufferBytes);
@@ -60,7 +63,8 @@ Future<void> QtAudioRecorder::start(const std::string& deviceId, ChunkHandler on
         m_onChunk = nullptr;
         m_onEnd = nullptr;
         return Future<void>::failed(std::make_exception_ptr(
-            PlatformError("the microphone " + device.description().toStdString() + " cannot be opened")));
+            PlatformError(PlatformError::Kind::microphoneUnusable,
+                          "the microphone " + device.description().toStdString() + " cannot be opened")));
     }
     QObject::connect(m_stream, &QIODevice::readyRead, m_source.get(), [this] { drain(); });
     QObject::connect(m_source.get(), &QAudioSource::stateChanged, m_source.get(), [this](QAudio::State state) {

@@ -21,9 +21,13 @@ int ignoreError(Display*, XErrorEvent*) { return 0; }
 X11Display::X11Display() {
     XSetErrorHandler(ignoreError);
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) throw PlatformError("no X11 display: DISPLAY is not set (Wayland alone is not supported)");
+    if (!name || !*name)
+        throw PlatformError(PlatformError::Kind::noDisplay,
+                            "no X11 display: DISPLAY is not set (Wayland alone is not supported)");
     m_display = XOpenDisplay(name);
-    if (!m_display) throw PlatformError(std::string("the X11 display ") + name + " cannot be opened");
+    if (!m_display)
+        throw PlatformError(PlatformError::Kind::noDisplay,
+                            std::string("the X11 display ") + name + " cannot be opened");
 }
 
 X11Display::~X11Display() {

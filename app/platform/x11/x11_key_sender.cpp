@@ -189,7 +189,8 @@ bool takenAtOnce(KeySym keysym) { return keysym == XK_Return || keysym > 0x100FF
 void setKeys(Display* d, const std::map<KeyCode, KeySym>& changes) {
     if (changes.empty()) return;
     XkbDescPtr xkb = XkbGetMap(d, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
-    if (!xkb) throw PlatformError("the X server's keyboard description cannot be read");
+    if (!xkb)
+        throw PlatformError(PlatformError::Kind::keysUnusable, "the X server's keyboard description cannot be read");
     for (const auto& [code, ks] : changes) {
         int types[XkbNumKbdGroups] = {XkbOneLevelIndex};
         if (XkbChangeTypesOfKey(xkb, code, ks == NoSymbol ? 0 : 1, XkbGroup1Mask, types, nullptr) != Success) continue;
@@ -245,7 +246,8 @@ X11Display& X11KeySender::display() {
         int event = 0, error = 0, major = 0, minor = 0;
         if (!XTestQueryExtension(m_display->get(), &event, &error, &major, &minor)) {
             m_display.reset();
-            throw PlatformError("the X server offers no XTEST extension: keys cannot be sent");
+            throw PlatformError(PlatformError::Kind::keysUnusable,
+                                "the X server offers no XTEST extension: keys cannot be sent");
         }
     }
     return *m_display;

@@ -82,7 +82,7 @@ struct X11Selection::Connection {
         if (xcb_connection_has_error(c)) {
             xcb_disconnect(c);
             c = nullptr;
-            throw PlatformError("no X display: the clipboard cannot be used");
+            throw PlatformError(PlatformError::Kind::clipboardUnusable, "no X display: the clipboard cannot be used");
         }
         clipboard = atom("CLIPBOARD");
         targets = atom("TARGETS");
@@ -421,7 +421,8 @@ void X11Selection::own(ClipboardContent content) {
     const bool taken = x.owner() == x.window;
     if (!taken) x.served.reset();
     x.dispatch();
-    if (!taken) throw PlatformError("the clipboard could not be taken from its owner");
+    if (!taken)
+        throw PlatformError(PlatformError::Kind::clipboardUnusable, "the clipboard could not be taken from its owner");
 }
 
 std::uint32_t X11Selection::readsByFocusedClient() {

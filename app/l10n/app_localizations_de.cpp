@@ -28,7 +28,7 @@ public:
     QString msgCouldNotStart(const QString& reason) const override { return u"Start nicht möglich: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Fehler: "_s + reason; }
     QString msgMicrophoneUnavailable(const QString& reason) const override {
-        return u"Mikrofon nicht verfügbar: "_s + reason + u". Das nächste Diktat versucht es erneut."_s;
+        return u"Mikrofon nicht verfügbar: "_s + reason + u" Das nächste Diktat versucht es erneut."_s;
     }
     QString msgNoInternet() const override { return u"Keine Internetverbindung."_s; }
     QString msgNoInternetKept() const override { return u"Keine Internetverbindung. Diktat aufbewahrt."_s; }

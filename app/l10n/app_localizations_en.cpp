@@ -28,7 +28,7 @@ public:
     QString msgCouldNotStart(const QString& reason) const override { return u"Could not start: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Error: "_s + reason; }
     QString msgMicrophoneUnavailable(const QString& reason) const override {
-        return u"Microphone unavailable: "_s + reason + u". The next dictation tries it again."_s;
+        return u"Microphone unavailable: "_s + reason + u" The next dictation tries it again."_s;
     }
     QString msgNoInternet() const override { return u"No Internet connection."_s; }
     QString msgNoInternetKept() const override { return u"No Internet connection. Dictation kept."_s; }

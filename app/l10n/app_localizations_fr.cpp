@@ -28,7 +28,7 @@ public:
     QString msgCouldNotStart(const QString& reason) const override { return u"Démarrage impossible : "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Erreur : "_s + reason; }
     QString msgMicrophoneUnavailable(const QString& reason) const override {
-        return u"Micro indisponible : "_s + reason + u". La prochaine dictée le réessaie."_s;
+        return u"Micro indisponible : "_s + reason + u" La prochaine dictée le réessaie."_s;
     }
     QString msgNoInternet() const override { return u"Pas de connexion à Internet."_s; }
     QString msgNoInternetKept() const override { return u"Pas de connexion à Internet. Dictée gardée."_s; }

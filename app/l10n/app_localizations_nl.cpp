@@ -28,7 +28,7 @@ public:
     QString msgCouldNotStart(const QString& reason) const override { return u"Starten mislukt: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Fout: "_s + reason; }
     QString msgMicrophoneUnavailable(const QString& reason) const override {
-        return u"Microfoon niet beschikbaar: "_s + reason + u". Het volgende dictaat probeert het opnieuw."_s;
+        return u"Microfoon niet beschikbaar: "_s + reason + u" Het volgende dictaat probeert het opnieuw."_s;
     }
     QString msgNoInternet() const override { return u"Geen internetverbinding."_s; }
     QString msgNoInternetKept() const override { return u"Geen internetverbinding. Dictaat bewaard."_s; }

@@ -96,9 +96,11 @@ Future<void> PillProcess::_startUp() {
     m_wakeTimer->start();
     // A microphone missing at start (unplugged, a dock not yet attached) stops nothing else:
     // the pill says so, and the next dictation opens the device again.
-    if (const std::exception_ptr microphone = co_await m_lifetime.guard(failureOf(controller.warmUpMicrophone())))
-        controller.setPhase(Phase::error, orvane::tr().msgMicrophoneUnavailable(Failure(microphone).reason()));
-    else
+    if (const std::exception_ptr microphone = co_await m_lifetime.guard(failureOf(controller.warmUpMicrophone()))) {
+        const Failure failure(microphone);
+        Journal::note("journal.txt", journalTime() + "\n  ERREUR (micro) : " + failure.journalText());
+        controller.setPhase(Phase::error, orvane::tr().msgMicrophoneUnavailable(failure.reason()));
+    } else
         controller.setPhase(Phase::idle);
     m_watchdog->start();
     if (controller.account()->signedIn()) {

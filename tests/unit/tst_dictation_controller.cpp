@@ -448,14 +448,14 @@ private slots:
                R"("micName":null,"micKeptAwake":null,"dictationId":"dictation-3"})";
         std::ofstream(dataFile("outbox") / "1700000000000000.wav", std::ios::binary)
             << Outbox::wav(std::string(32000, '\x01'));
-        fakes->recorder->startError = std::make_exception_ptr(PlatformError("no recording device is available"));
+        fakes->recorder->startError = std::make_exception_ptr(
+            PlatformError(PlatformError::Kind::noMicrophone, "no recording device is available"));
         fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
         speech.answers = {{"back again", nullptr}};
         startPill();
         QCOMPARE(pill->phase(), Phase::error);
-        QCOMPARE(
-            pill->message(),
-            QString("Microphone unavailable: no recording device is available. The next dictation tries it again."));
+        QCOMPARE(pill->message(),
+                 QString("Microphone unavailable: No microphone is connected. The next dictation tries it again."));
         QVERIFY(pill->resting());
         QCOMPARE(panels.opened, 1);
         QTRY_VERIFY(std::filesystem::is_empty(dataFile("outbox")));
@@ -540,15 +540,16 @@ private slots:
         QVERIFY(!journal.empty() && journal.back().find("la clé \"ready_sound\"") != std::string::npos);
     }
 
-    // No microphone at start: the pill says so in the interface language, the journal keeps
-    // the system's own words.
+    // No microphone at start, in other languages: the pill says so in the interface
+    // language, the journal keeps the system's own words.
     void noMicrophoneAtStart_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("message");
         QTest::newRow("de") << "de"
-                            << "Start nicht möglich: Es ist kein Mikrofon angeschlossen.";
+                            << "Mikrofon nicht verfügbar: Es ist kein Mikrofon angeschlossen. Das nächste Diktat "
+                               "versucht es erneut.";
         QTest::newRow("fr") << "fr"
-                            << "Démarrage impossible : Aucun micro n'est branché.";
+                            << "Micro indisponible : Aucun micro n'est branché. La prochaine dictée le réessaie.";
     }
     void noMicrophoneAtStart() {
         QFETCH(QString, language);

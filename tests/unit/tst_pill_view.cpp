@@ -268,7 +268,8 @@ private slots:
             for (auto [name, state] : states) {
                 if (state.message == "MSG_ERROR") state.message = t.msgNoInternet();
                 if (state.message == "MSG_KEPT") state.message = t.msgConnectionRestored(state.hotkeyLabel);
-                if (state.message == "MSG_NO_MICROPHONE") state.message = t.msgCouldNotStart(t.errorNoMicrophone());
+                if (state.message == "MSG_NO_MICROPHONE")
+                    state.message = t.msgMicrophoneUnavailable(t.errorNoMicrophone());
                 if (state.message == "MSG_CONFIG")
                     state.message = t.msgSettings(t.configUnusable(t.configWrongType("hotkey", t.configText())) + " " +
                                                   t.configPreviousKept());

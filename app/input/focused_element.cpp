@@ -32,9 +32,16 @@ FocusedElement::FocusedElement(int controlType, std::optional<bool> valueReadOnl
 
 FocusedElement FocusedElement::ownWindow() { return FocusedElement(0, std::nullopt, std::nullopt, "orvane", true); }
 
+FocusedElement FocusedElement::noWindow() {
+    FocusedElement nowhere(0, std::nullopt, std::nullopt, "", false);
+    nowhere.m_noWindow = true;
+    return nowhere;
+}
+
 std::optional<FocusedElement> FocusedElement::read(FocusProbe& probe) {
     const std::optional<RawFocus> raw = probe.read();
     if (!raw) return std::nullopt;
+    if (raw->noWindow) return noWindow();
     if (raw->ownWindow) return ownWindow();
     const bool own = !raw->processName.empty() && raw->processName == probe.ownProcessName();
     return FocusedElement(raw->controlType, raw->valueReadOnly, raw->caretReadOnly, raw->processName, own,
@@ -46,6 +53,7 @@ bool FocusedElement::neverTakesText(int controlType) {
 }
 
 FocusKind FocusedElement::kind() const {
+    if (m_noWindow) return FocusKind::notText;
     if (m_valueReadOnly == false) return FocusKind::text;
     if (m_caretReadOnly == false) return FocusKind::text;
     if (m_own) return FocusKind::notText;

@@ -24,6 +24,9 @@ public:
 
     // The fixed description of this program's own window in front.
     static FocusedElement ownWindow();
+    // The fixed description of no window having the keyboard focus: `notText`, for the
+    // text would go nowhere.
+    static FocusedElement noWindow();
 
     // Probes the focused element; none when none could be obtained or the accessibility
     // layer failed. `own` is true when the element's process has this program's file name.
@@ -55,6 +58,7 @@ private:
     std::string m_processName;
     bool m_own;
     bool m_singleLine;
+    bool m_noWindow = false;
 };
 
 }  // namespace orvane

@@ -21,6 +21,9 @@ struct RawFocus {
     // The element takes one line of text only, as the platform reports it (AT-SPI's
     // SINGLE_LINE state; an edit control without the multi-line style). False when unknown.
     bool singleLine = false;
+    // No window has the keyboard focus (nothing in front, the empty desktop, the taskbar):
+    // keys sent now would reach no application. Nothing else was read.
+    bool noWindow = false;
 };
 
 // Asks the accessibility layer for the focused element of the foreground application.
@@ -30,7 +33,8 @@ public:
 
     // Synchronous, bounded to about 500 ms per call into the foreground application.
     // None when no focused element could be obtained or the accessibility layer failed
-    // (including no accessibility at all). Never throws for those cases.
+    // (including no accessibility at all), though a window has the focus; `noWindow` when
+    // none has. Never throws for those cases.
     virtual std::optional<RawFocus> read() = 0;
 
     // Lower-case file name of this program's own executable, as `processName` would give it.

@@ -186,6 +186,36 @@ private slots:
         QVERIFY2(test::waitUntil([&] { return readFile(out).contains(described); }, 10s), qPrintable(readFile(out)));
     }
 
+    // The empty desktop clicked, so that no window has the keyboard focus: the dictation is
+    // neither pasted nor typed, the pill offers it with Copy, and paste-last puts it into the
+    // editor clicked afterwards, after what was typed there before.
+    void noWindowFocusedThenPasteLast_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("paste") << "paste";
+        QTest::newRow("type") << "type";
+    }
+    void noWindowFocusedThenPasteLast() {
+        QFETCH(QString, mode);
+        m_pill->writeConfig(
+            QString(R"({"environment": "local", "ui_language": "en", "insert_mode": "%1"})").arg(mode).toUtf8());
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        type("before ");
+        // A corner that neither the editor nor the pill covers.
+        m_desktop.run("xdotool", {"mousemove", "1900", "20", "click", "1"});
+        QVERIFY(test::waitUntil([&] {
+            return m_desktop.run("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).trimmed().endsWith("# 0x0");
+        }));
+        dictate();
+        QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(accessible("find", lookupAppLocalizations("en").pillCopy(), {}));
+        QVERIFY(m_desktop.focusWindow(target));
+        m_pill->press("ctrl+alt+x");
+        QVERIFY2(test::waitUntil([&] { return mousepadText(target).startsWith("before Local dictation of"); }, 10s),
+                 qPrintable(mousepadText(target)));
+    }
+
     // The stand-in vanishes mid-dictation: the dictation is kept; once it is back, the
     // shortcut sends the kept audio and the text arrives.
     void keptAfterDroppedNetwork() {

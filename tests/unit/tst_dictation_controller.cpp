@@ -465,19 +465,42 @@ private slots:
         QCOMPARE(*pill->lastText(), QString("Back again"));
     }
 
-    // No text field in front: the text waits in `ready`; paste-last inserts it later.
+    // No text field in front, or no window with the keyboard focus at all: the text waits
+    // in `ready`, neither pasted nor typed; paste-last inserts it once a field has the focus.
+    void readyThenPasteLast_data() {
+        QTest::addColumn<QString>("front");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("a button, paste") << "button"
+                                         << "paste";
+        QTest::newRow("no window, paste") << "none"
+                                          << "paste";
+        QTest::newRow("no window, type") << "none"
+                                         << "type";
+        QTest::newRow("the pill itself, type") << "pill"
+                                               << "type";
+    }
     void readyThenPasteLast() {
+        QFETCH(QString, front);
+        QFETCH(QString, mode);
         signIn();
-        fakes->focus->answer = RawFocus{false, 50000, std::nullopt, std::nullopt, "xfdesktop"};
+        writeConfig(R"({"environment": "local", "insert_mode": ")" + mode.toStdString() + R"("})");
+        RawFocus focus{front == "pill", 50000, std::nullopt, std::nullopt, "xfdesktop"};
+        focus.noWindow = front == "none";
+        fakes->focus->answer = focus;
         speech.answers = {{"for later", nullptr}};
         startPill();
         dictate(1000);
         QCOMPARE(pill->phase(), Phase::ready);
         QVERIFY(fakes->clipboard->written.empty());
+        const std::vector<KeyEvent> typed = TextInserter::typingEvents(*pill->lastText());
+        for (const auto& batch : fakes->keys->batches) QVERIFY(batch != typed);
         fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
         test::await(process->textActions().pasteLast());
         QCOMPARE(pill->phase(), Phase::done);
-        QCOMPARE(fakes->clipboard->written.size(), std::size_t(1));
+        if (mode == "paste")
+            QCOMPARE(fakes->clipboard->written.size(), std::size_t(1));
+        else
+            QVERIFY(fakes->keys->batches.back() == typed);
     }
 
     void cancelWritesTwoJournalLines() {

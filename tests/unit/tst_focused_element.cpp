@@ -57,6 +57,14 @@ private slots:
         probe.answer = RawFocus{true, 50004, false, false, "whatever"};
         QCOMPARE(*FocusedElement::read(probe), FocusedElement::ownWindow());
 
+        // No window has the keyboard focus: nothing takes the text, whatever else was read.
+        probe.answer->noWindow = true;
+        const auto nowhere = FocusedElement::read(probe);
+        QCOMPARE(*nowhere, FocusedElement::noWindow());
+        QCOMPARE(nowhere->kind(), FocusKind::notText);
+        QVERIFY(!nowhere->own());
+        QCOMPARE(nowhere->toString(), std::string("notText type=0 valeur=- curseur=- "));
+
         probe.answer = RawFocus{false, 50004, false, std::nullopt, "orvane_desktop"};
         QVERIFY(FocusedElement::read(probe)->own());
         probe.answer->processName = "mousepad";

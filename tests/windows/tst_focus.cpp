@@ -8,6 +8,7 @@
 
 #include "platform/windows/variant.h"
 #include "platform/windows/windows_focus_probe.h"
+#include "platform/windows/windows_foreground_window.h"
 #include "target_window.h"
 #include "win_test.h"
 
@@ -183,6 +184,17 @@ std::optional<RawFocus> readWith(Scenario& s) {
     CHECK_EQ(s.live, 0);
     return result;
 }
+
+// A probe over the test double that counts the automation objects it made: none when the
+// probe answers without UI Automation.
+struct CountingProbe {
+    Scenario s;
+    int created = 0;
+    WindowsFocusProbe probe{[this] {
+        ++created;
+        return ComPtr<uia::IUIAutomation2>::adopt(new FakeUiAutomation(s));
+    }};
+};
 
 // Another process's window in front, so that the probe asks UI Automation; its EDIT control
 // has the keyboard focus.
@@ -372,18 +384,60 @@ WIN_TEST(ownWindowInFrontSkipsUiAutomation) {
                                nullptr, GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(own);
     CHECK(wintest::waitUntil([&] { return GetForegroundWindow() == own; }));
-    int created = 0;
-    Scenario s;
-    WindowsFocusProbe probe([&] {
-        ++created;
-        return ComPtr<uia::IUIAutomation2>::adopt(new FakeUiAutomation(s));
-    });
-    auto r = probe.read();
+    CountingProbe counting;
+    auto r = counting.probe.read();
     DestroyWindow(own);
     CHECK(r.has_value());
     CHECK(r->ownWindow);
-    CHECK_EQ(created, 0);
-    CHECK_EQ(probe.ownProcessName(), std::string("tst_focus.exe"));
+    CHECK_EQ(counting.created, 0);
+    CHECK_EQ(counting.probe.ownProcessName(), std::string("tst_focus.exe"));
+}
+
+// With nothing in front, or the shell's desktop or taskbar, the keys would reach no
+// application: the probe says so without UI Automation, and the correction finds no window
+// to go back to. The shell's windows are played by hidden windows of their classes (Wine
+// brings a hidden window to the front at once; destroying a shown one takes it 2 s).
+WIN_TEST(noApplicationInFrontGivesNoWindow) {
+    struct Row {
+        const char* name;
+        const wchar_t* windowClass;  // nullptr: the desktop window itself
+        bool destroyed = false;      // the window in front is gone, and none has come in its place
+    };
+    const Row rows[] = {{"nothing in front", L"OrdinaryWindow", true},
+                        {"the desktop window", nullptr},
+                        {"the desktop", L"Progman"},
+                        {"the desktop behind its wallpaper", L"WorkerW"},
+                        {"the taskbar", L"Shell_TrayWnd"},
+                        {"a second screen's taskbar", L"Shell_SecondaryTrayWnd"}};
+    for (const Row& row : rows) {
+        std::printf("    %s\n", row.name);
+        HWND front = GetDesktopWindow();
+        if (row.windowClass) {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = DefWindowProcW;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = row.windowClass;
+            RegisterClassW(&wc);
+            front = CreateWindowExW(0, row.windowClass, L"", WS_POPUP, 0, 0, 200, 40, nullptr, nullptr, wc.hInstance,
+                                    nullptr);
+        }
+        SetForegroundWindow(front);
+        CHECK(wintest::waitUntil([&] { return GetForegroundWindow() == front; }));
+        if (row.destroyed) {
+            DestroyWindow(front);
+            front = nullptr;
+            CHECK(wintest::waitUntil([&] { return GetForegroundWindow() == nullptr; }));
+        }
+        CountingProbe counting;
+        const auto r = counting.probe.read();
+        const auto inFront = WindowsForegroundWindow().current();
+        if (front && front != GetDesktopWindow()) DestroyWindow(front);
+        CHECK(r.has_value());
+        CHECK(r->noWindow);
+        CHECK(!r->ownWindow);
+        CHECK_EQ(counting.created, 0);
+        CHECK(!inFront.has_value());
+    }
 }
 
 WIN_TEST(withoutUiAutomationTheProbeGivesNone) {

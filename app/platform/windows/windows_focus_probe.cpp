@@ -2,6 +2,7 @@
 
 #include "platform/windows/variant.h"
 #include "platform/windows/wide_string.h"
+#include "platform/windows/windows_foreground_window.h"
 #include "platform/windows/windows_process.h"
 
 namespace orvane {
@@ -76,6 +77,11 @@ ComPtr<uia::IUIAutomation2> WindowsFocusProbe::createAutomation() {
 std::string WindowsFocusProbe::ownProcessName() { return toUtf8(WindowsProcess::ownImageName()); }
 
 std::optional<RawFocus> WindowsFocusProbe::read() {
+    if (!WindowsForegroundWindow::applicationWindow()) {
+        RawFocus nowhere;
+        nowhere.noWindow = true;
+        return nowhere;
+    }
     if (WindowsProcess::foregroundProcessId() == GetCurrentProcessId()) {
         RawFocus own;
         own.ownWindow = true;

@@ -23,7 +23,8 @@ public:
     explicit WindowsFocusProbe(Factory factory = {});
 
     // None when no focused element could be obtained or UI Automation reported an error. When
-    // the foreground window is this process's own, `ownWindow` without asking UI Automation.
+    // the foreground window is this process's own, `ownWindow`, and when there is none or the
+    // shell's desktop or taskbar is in front, `noWindow`, both without asking UI Automation.
     std::optional<RawFocus> read() override;
     std::string ownProcessName() override;
 

@@ -153,15 +153,18 @@ std::string processNameOf(long pid) {
     return name;
 }
 
-// The top-level client window holding the input focus and its process id.
-long focusedPid(Display* d, const X11Display& x) {
+// The process of the top-level client window holding the input focus: -1 when no window
+// on the way up tells its process (the keys still reach that window), none when no window
+// has the focus at all.
+std::optional<long> focusedPid(Display* d, const X11Display& x) {
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(d, &focus, &revert);
-    if (focus == None || focus == PointerRoot) {
-        focus = static_cast<Window>(x.cardinalProperty(x.root(), "_NET_ACTIVE_WINDOW", 0));
-        if (!focus) return -1;
-    }
+    if (focus == None || focus == PointerRoot || focus == x.root()) return std::nullopt;
+    // A window manager that names the active window names none once the user clicks the
+    // empty desktop, and parks the input focus on a window of its own (openbox: its check
+    // window). Without a window manager the property is missing, not 0.
+    if (x.cardinalProperty(x.root(), "_NET_ACTIVE_WINDOW", -1) == 0) return std::nullopt;
     // Walk up until a window tells its process.
     for (Window w = focus; w && w != x.root();) {
         const long pid = x.cardinalProperty(w, "_NET_WM_PID", -1);
@@ -259,7 +262,13 @@ std::optional<RawFocus> AtspiFocusProbe::read() {
         m_display = X11Display::tryOpen();
         if (!m_display) return std::nullopt;
     }
-    const long pid = focusedPid(m_display->get(), *m_display);
+    const std::optional<long> focused = focusedPid(m_display->get(), *m_display);
+    if (!focused) {
+        RawFocus nowhere;
+        nowhere.noWindow = true;
+        return nowhere;
+    }
+    const long pid = *focused;
     if (pid <= 0) return std::nullopt;
     if (pid == getpid()) return RawFocus{true, 0, std::nullopt, std::nullopt, {}};
 

@@ -17,8 +17,10 @@ public:
     AtspiFocusProbe();
     ~AtspiFocusProbe() override;
 
-    // None without a display or a focused window. A process that offers no accessibility
-    // (or no accessibility bus at all) gives a plain window of that process: `unknown`.
+    // None without a display, or when the focused window tells no process. `noWindow` when
+    // the input focus is None, PointerRoot or the root window, or the window manager names no
+    // active window. A process that offers no accessibility (or no accessibility bus at all)
+    // gives a plain window of that process: `unknown`.
     std::optional<RawFocus> read() override;
     std::string ownProcessName() override;
 

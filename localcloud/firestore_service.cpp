@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <tuple>
 
 #include "stand_in.h"
 
@@ -76,20 +77,26 @@ void assign(Json& fields, const std::vector<std::string>& names, const Json* val
         at->erase(names.back());
 }
 
-// A sortable form of a typed value.
+// A sortable form of a typed value: Firestore's order of the types (null, booleans, numbers,
+// timestamps, strings, bytes, references, geographical points, arrays, maps), then the value
+// within its type (arrays and maps only by type).
 std::pair<int, std::string> sortKey(const Json& v) {
-    if (auto it = v.find("timestampValue"); it != v.end()) return {2, it->get<std::string>()};
-    if (auto it = v.find("stringValue"); it != v.end()) return {3, it->get<std::string>()};
-    double n = 0;
-    if (auto it = v.find("integerValue"); it != v.end())
-        n = std::stod(it->get<std::string>());
-    else if (auto it2 = v.find("doubleValue"); it2 != v.end())
-        n = it2->get<double>();
-    else
-        return {0, ""};
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%030.6f", n + 1e15);
-    return {1, buf};
+    if (v.contains("nullValue")) return {0, ""};
+    if (auto it = v.find("booleanValue"); it != v.end()) return {1, it->get<bool>() ? "1" : "0"};
+    if (v.contains("integerValue") || v.contains("doubleValue")) {
+        const double n = v.contains("integerValue") ? std::stod(v["integerValue"].get<std::string>())
+                                                    : v["doubleValue"].get<double>();
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%030.6f", n + 1e15);
+        return {2, buf};
+    }
+    if (auto it = v.find("timestampValue"); it != v.end()) return {3, it->get<std::string>()};
+    if (auto it = v.find("stringValue"); it != v.end()) return {4, it->get<std::string>()};
+    if (auto it = v.find("bytesValue"); it != v.end()) return {5, it->get<std::string>()};
+    if (auto it = v.find("referenceValue"); it != v.end()) return {6, it->get<std::string>()};
+    if (v.contains("geoPointValue")) return {7, ""};
+    if (v.contains("arrayValue")) return {8, ""};
+    return {9, ""};
 }
 
 struct Target {
@@ -162,11 +169,16 @@ void installFirestoreService(StandIn& s) {
             if (sq.contains("orderBy") && sq["orderBy"].is_array() && !sq["orderBy"].empty()) {
                 auto field = fieldNames(sq["orderBy"][0]["field"].value("fieldPath", ""));
                 bool descending = sq["orderBy"][0].value("direction", "ASCENDING") == "DESCENDING";
-                // Documents without the ordering field are left out, as Firestore does.
-                std::vector<std::pair<std::pair<int, std::string>, const Json*>> keyed;
+                // Documents without the ordering field are left out, as Firestore does; ties
+                // go by document name, in the same direction.
+                using Key = std::tuple<int, std::string, std::string>;
+                std::vector<std::pair<Key, const Json*>> keyed;
                 for (auto* d : docs)
-                    if (auto* v = lookup((*d)["fields"], field)) keyed.push_back({sortKey(*v), d});
-                std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+                    if (auto* v = lookup((*d)["fields"], field)) {
+                        auto [type, value] = sortKey(*v);
+                        keyed.push_back({Key{type, value, (*d).value("name", "")}, d});
+                    }
+                std::sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
                     return descending ? b.first < a.first : a.first < b.first;
                 });
                 docs.clear();

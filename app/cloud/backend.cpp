@@ -17,12 +17,14 @@ namespace {
 // Brace initialisers stay out of coroutine bodies (g++ 12 miscompiles some of them there).
 Json wrapMap(const Json& document) { return Json{{"mapValue", document}}; }
 
-Json queryBody(const std::string& collectionId, int limit) {
-    return Json{
-        {"structuredQuery",
-         {{"from", Json::array({Json{{"collectionId", collectionId}}})},
-          {"orderBy", Json::array({Json{{"field", {{"fieldPath", "created_at"}}}, {"direction", "DESCENDING"}}})},
-          {"limit", limit}}}};
+// Newest first by `created_at`, which leaves out the documents without that field; or every
+// document, in the order of their names.
+Json queryBody(const std::string& collectionId, int limit, bool newestFirst) {
+    Json query{{"from", Json::array({Json{{"collectionId", collectionId}}})}};
+    if (newestFirst)
+        query["orderBy"] = Json::array({Json{{"field", {{"fieldPath", "created_at"}}}, {"direction", "DESCENDING"}}});
+    query["limit"] = limit;
+    return Json{{"structuredQuery", query}};
 }
 
 std::string preferenceMask(const std::string& key) {
@@ -146,8 +148,9 @@ Future<void> Backend::addToLexicon(std::string language, std::string word) {
 }
 
 Future<std::vector<std::pair<std::string, PlainValue>>> Backend::_query(std::string parentPath,
-                                                                        std::string collectionId, int limit) {
-    auto answer = co_await _firestore("POST", parentPath + ":runQuery", queryBody(collectionId, limit));
+                                                                        std::string collectionId, int limit,
+                                                                        bool newestFirst) {
+    auto answer = co_await _firestore("POST", parentPath + ":runQuery", queryBody(collectionId, limit, newestFirst));
     co_return queryDocuments(answer);
 }
 

@@ -147,9 +147,10 @@ private:
     Future<PlainValue> _userDocument(std::string method, std::string query,
                                      std::optional<PlainValue> data = std::nullopt);
     // The newest documents of a collection below the user document (or below
-    // `parentPath`): pairs of resource name and fields as a plain map.
+    // `parentPath`), those with a `created_at`; without `newestFirst`, every document in the
+    // order of their names. Pairs of resource name and fields as a plain map.
     Future<std::vector<std::pair<std::string, PlainValue>>> _query(std::string parentPath, std::string collectionId,
-                                                                   int limit);
+                                                                   int limit, bool newestFirst = true);
     // Calls a Cloud Function; the answer object.
     Future<nlohmann::ordered_json> _post(std::string name, nlohmann::ordered_json body);
 

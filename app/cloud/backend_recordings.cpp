@@ -65,7 +65,8 @@ Future<void> Backend::deleteRecording(Recording recording) {
     // time (a bounded number of pages, in case a text refuses to go).
     const std::string path = "/Recording/" + encodeSegment(recording.identifier);
     for (int page = 0; page < 20; ++page) {
-        const auto texts = co_await _query(path, "transcription", 50);
+        // All of them, those without a creation time too.
+        const auto texts = co_await _query(path, "transcription", 50, false);
         if (!alive) throw abandoned();
         if (texts.empty()) break;
         for (const auto& [name, fields] : texts) {

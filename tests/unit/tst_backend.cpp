@@ -273,6 +273,37 @@ private slots:
         QCOMPARE(test::await(backend->recordingText("r1")), std::string("raw"));
     }
 
+    // Newest first as Firestore orders them: ties by document name in the same direction,
+    // values of different types by type (null, booleans, numbers, timestamps, strings, ...,
+    // maps); a recording without the field is not listed.
+    void recentRecordingsOrder_data() {
+        QTest::addColumn<std::vector<Json>>("createdAt");  // of r1, r2, ...; null: no field
+        QTest::addColumn<QString>("order");
+        const Json same = {{"stringValue", "2026-03-05T13:07:00Z"}};
+        QTest::newRow("ties") << std::vector<Json>{same, same, same} << "r3 r2 r1";
+        QTest::newRow("types") << std::vector<Json>{{{"timestampValue", "2026-01-01T00:00:00Z"}},
+                                                    {{"stringValue", "2025"}},
+                                                    {{"integerValue", "7"}},
+                                                    {{"nullValue", nullptr}},
+                                                    {{"booleanValue", true}},
+                                                    {{"mapValue", Json::object()}},
+                                                    Json()}
+                               << "r6 r2 r1 r3 r5 r4";
+    }
+    void recentRecordingsOrder() {
+        QFETCH(std::vector<Json>, createdAt);
+        QFETCH(QString, order);
+        for (std::size_t i = 0; i < createdAt.size(); ++i) {
+            Json fields = {{"recordingName", {{"stringValue", "x"}}}};
+            if (!createdAt[i].is_null()) fields["created_at"] = createdAt[i];
+            cloud->putDocument(recordingPath("r" + std::to_string(i + 1)), fields);
+        }
+        QStringList listed;
+        for (const Recording& r : test::await(backend->recentRecordings()))
+            listed << QString::fromStdString(r.identifier);
+        QCOMPARE(listed.join(' '), order);
+    }
+
     void deleteFallbackWhenTheFunctionIsMissing_data() {
         QTest::addColumn<bool>("withAudio");
         QTest::newRow("audio present") << true;
@@ -283,9 +314,12 @@ private slots:
         cloud->putDocument(recordingPath("r2"),
                            {{"fileName", {{"stringValue", "a b.wav"}}}, {"created_at", {{"stringValue", "2026"}}}});
         if (withAudio) cloud->putObject("orvane-local.appspot.com", "recordings/" + uid + "/a b.wav", "RIFF");
-        for (const char* text : {"/transcription/t1", "/transcription/t2"})
-            cloud->putDocument(recordingPath("r2") + text, {{"raw_transcription", {{"stringValue", "Its text."}}},
-                                                            {"created_at", {{"stringValue", "2026"}}}});
+        cloud->putDocument(
+            recordingPath("r2") + "/transcription/t1",
+            {{"raw_transcription", {{"stringValue", "Its text."}}}, {"created_at", {{"stringValue", "2026"}}}});
+        // A text without a creation time, which a query ordered by it does not find.
+        cloud->putDocument(recordingPath("r2") + "/transcription/t2",
+                           {{"raw_transcription", {{"stringValue", "Its text."}}}});
         cloud->fault({{"path", cloud->functionPath("desktopDelete")},
                       {"status", 404},
                       {"times", 1},

@@ -24,7 +24,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Builds only what it runs, the program and the stand-in.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target orvane_desktop localcloud
 	scripts/run-local $(BUILD)
 
 # Sanitizer build of the unit tests, the crash harness and the full-disk runs.

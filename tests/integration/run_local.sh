@@ -44,9 +44,9 @@ start_run() {  # start_run LOG
   groups+=($!)
   run_pid=$!
 }
-stop_run() {  # Ctrl+C as in a terminal; true when the run ended within 20 s
+stop_run() {  # Ctrl+C as in a terminal; true when the run ended within 20 s, with status 0
   kill -INT -- "-$run_pid" 2>/dev/null
-  wait_for 20 bash -c "! kill -0 $run_pid 2>/dev/null"
+  wait_for 20 bash -c "! kill -0 $run_pid 2>/dev/null" && wait "$run_pid"
 }
 # A run that must refuse to start: it ends within 10 s with status 1 and says why.
 refused() {  # refused REASON [VAR=VALUE...]
@@ -103,10 +103,20 @@ check "the settings window shows the sign-in view" wait_for 30 accessible find "
 check "nothing signed in by itself" test ! -e "$data/session.json"
 check "the user signs in through the window" sign_in_through_the_window
 check "the session is saved" wait_for 30 test -s "$data/session.json"
-for line in "dictate ctrl+space" "account:   sign in in the settings window as local@orvane.test, password orvane-local" "export DISPLAY=:" \
-            "paplay -d mic_in" "$url/__control/script"; do
+for line in "dictate ctrl+space" "account:   sign in in the settings window as local@orvane.test, password orvane-local" "export HOME=" \
+            "paplay -d mic_in" "$url/__control/script" "opens the settings window of this pill" \
+            "client ID demo-client" "ORVANE_LOCALCLOUD=127.0.0.1:$ORVANE_LOCALCLOUD_PORT"; do
   check "the banner tells: $line" contains "$work/run1.log" "$line"
 done
+# The program started again from another terminal with the banner's variables hands over to
+# the running pill: no second pill appears.
+pills() { on_desktop xdotool search --onlyvisible --name '^orvane dictation$' | wc -l; }
+started_again_reaches_the_pill() {
+  on_desktop "$build/runner/orvane_desktop" >/dev/null 2>&1 &
+  local again=$!
+  wait_for 10 bash -c "! kill -0 $again 2>/dev/null" && sleep 1 && [ "$(pills)" = 1 ]
+}
+check "the banner's line for another terminal reaches the same pill" started_again_reaches_the_pill
 desk=$(sed -n 's/.*PULSE_SERVER=unix:\(.*\)\/run\/pulse\/native.*/\1/p' "$work/run1.log" | head -1)
 check "the banner names the desktop's sockets" test -d "$desk"
 
@@ -122,7 +132,7 @@ c["hotkey"] = "ctrl+alt+d"
 with open(sys.argv[1], "w") as f: json.dump(c, f, indent=2)
 PY
 
-check "Ctrl+C ends the run" stop_run
+check "Ctrl+C ends the run, with status 0" stop_run
 check "the desktop's temporary folder is removed" test ! -e "$desk"
 check "no process of the desktop is left" none_runs "$desk"
 check "the stand-in's port is free" bash -c "! (exec 3<>/dev/tcp/127.0.0.1/$ORVANE_LOCALCLOUD_PORT) 2>/dev/null"
@@ -131,11 +141,12 @@ check "the stand-in's port is free" bash -c "! (exec 3<>/dev/tcp/127.0.0.1/$ORVA
 start_run "$work/run2.log"
 check "the second run prints its banner" wait_for 30 contains "$work/run2.log" "Stop: Ctrl+C"
 check "the changed shortcut is kept" contains "$work/run2.log" "dictate ctrl+alt+d"
-check "the second run says the user is still signed in" contains "$work/run2.log" "account:   signed in as before"
+check "the second run names the account still signed in" \
+  contains "$work/run2.log" "account:   signed in as before, as local@orvane.test"
 check "the pill calls its backend" wait_for 60 backend_called
 check "the stand-in still knows the account" test "$(backend_answers | tr ' ' '\n' | sort -u)" = 200
 check "the saved session is used (no new sign-in)" test "$(sign_ins)" = 0
-check "Ctrl+C ends the second run" stop_run
+check "Ctrl+C ends the second run, with status 0" stop_run
 
 if [ $failed != 0 ]; then
   for f in "$work"/run*.log; do echo "== $f"; cat "$f"; done

@@ -163,6 +163,7 @@ AppConfig AppConfig::fromJson(const ordered_json& object) {
     readStrings(object, "language_codes", c.m_languageCodes);
     readStrings(object, "keyterms", c.m_keyterms);
     readString(object, "insert_mode", c.m_insertMode);
+    readString(object, "dictation_mode", c.m_dictationMode);
     readString(object, "hotkey", c.m_hotkey);
     readString(object, "paste_last_hotkey", c.m_pasteLastHotkey);
     readString(object, "correct_hotkey", c.m_correctHotkey);

@@ -41,6 +41,10 @@ public:
     const std::vector<std::string>& languageCodes() const { return m_languageCodes; }
     const std::vector<std::string>& keyterms() const { return m_keyterms; }
     const std::string& insertMode() const { return m_insertMode; }
+    // How the dictation shortcut is used: "toggle" (a press starts, the next one stops),
+    // "hold" (recording lasts while the shortcut is held) or "both" (a tap toggles, a longer
+    // hold records until the release). Any other value works as "toggle".
+    const std::string& dictationMode() const { return m_dictationMode; }
     const std::string& hotkey() const { return m_hotkey; }
     const std::string& pasteLastHotkey() const { return m_pasteLastHotkey; }
     const std::string& correctHotkey() const { return m_correctHotkey; }
@@ -60,6 +64,7 @@ private:
     std::vector<std::string> m_languageCodes;
     std::vector<std::string> m_keyterms;
     std::string m_insertMode = "paste";
+    std::string m_dictationMode = "toggle";
     std::string m_hotkey = "ctrl+space";
     std::string m_pasteLastHotkey = "ctrl+alt+x";
     std::string m_correctHotkey = "ctrl+alt+l";

@@ -79,7 +79,8 @@ struct TextInserter::Pasted {
 TextInserter::TextInserter(KeySender& keys, Clipboard& clipboard)
     : m_keys(keys), m_clipboard(clipboard), m_pasted(std::make_shared<Pasted>()) {}
 
-TextInserter::~TextInserter() = default;
+// A clipboard put back later would outlive the clipboard it was given: it stops instead.
+TextInserter::~TextInserter() { ++m_pasted->generation; }
 
 Future<void> TextInserter::setClipboard(const QString& text) { co_await m_clipboard.setText(text.toStdString()); }
 

@@ -44,6 +44,10 @@ public:
     virtual QString pillClose() const = 0;
     virtual QString pillRetry() const = 0;
     virtual QString pillDiscardDictation() const = 0;
+    // While a dictation records: how to end one that the shortcut holds, and a microphone
+    // that gives only digital silence (`device` is its name, possibly empty).
+    virtual QString pillReleaseToFinish(const QString& hotkeyLabel) const = 0;
+    virtual QString pillMicrophoneSilent(const QString& device) const = 0;
 
     // --- Status messages of the pill ---
     virtual QString msgCouldNotStart(const QString& reason) const = 0;
@@ -55,6 +59,11 @@ public:
     virtual QString msgKeptPressToInsert(const QString& hotkeyLabel) const = 0;
     virtual QString msgConnectionRestored(const QString& hotkeyLabel) const = 0;
     virtual QString msgNoSpeech() const = 0;
+    // A dictation whose audio stayed digital silence (`device` possibly empty).
+    virtual QString msgNothingHeard(const QString& device) const = 0;
+    // The microphone went away while recording: nothing recorded, or the text inserted.
+    virtual QString msgMicrophoneDisconnected() const = 0;
+    virtual QString msgMicrophoneDisconnectedInserted() const = 0;
     virtual QString msgSentToKleos() const = 0;
     virtual QString msgCopied() const = 0;
     virtual QString msgCorrected() const = 0;
@@ -241,6 +250,11 @@ public:
     virtual QString settingsTextInsertion() const = 0;
     virtual QString insertPaste() const = 0;
     virtual QString insertType() const = 0;
+    // How the dictation shortcut is used, and its three choices.
+    virtual QString settingsDictationMode() const = 0;
+    virtual QString dictationModeToggle() const = 0;
+    virtual QString dictationModeHold() const = 0;
+    virtual QString dictationModeBoth() const = 0;
     virtual QString settingsComputerFooter() const = 0;
     virtual QString settingsLoggedInAs() const = 0;
     virtual QString settingsNotSaved() const = 0;

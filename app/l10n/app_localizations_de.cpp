@@ -25,6 +25,13 @@ public:
     QString pillClose() const override { return u"Schließen"_s; }
     QString pillRetry() const override { return u"Wiederholen"_s; }
     QString pillDiscardDictation() const override { return u"Diktat verwerfen"_s; }
+    QString pillReleaseToFinish(const QString& hotkeyLabel) const override {
+        return hotkeyLabel + u" loslassen zum Beenden"_s;
+    }
+    QString pillMicrophoneSilent(const QString& device) const override {
+        return device.isEmpty() ? u"Kein Ton vom Mikrofon. Stummgeschaltet?"_s
+                                : u"Kein Ton von "_s + device + u". Stummgeschaltet?"_s;
+    }
     QString msgCouldNotStart(const QString& reason) const override { return u"Start nicht möglich: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Fehler: "_s + reason; }
     QString msgMicrophoneUnavailable(const QString& reason) const override {
@@ -40,6 +47,12 @@ public:
         return u"Wieder online: "_s + hotkeyLabel + u" fügt das Diktat ein."_s;
     }
     QString msgNoSpeech() const override { return u"Keine Sprache erkannt"_s; }
+    QString msgNothingHeard(const QString& device) const override {
+        return device.isEmpty() ? u"Vom Mikrofon war nichts zu hören."_s
+                                : u"Von "_s + device + u" war nichts zu hören."_s;
+    }
+    QString msgMicrophoneDisconnected() const override { return u"Das Mikrofon wurde getrennt."_s; }
+    QString msgMicrophoneDisconnectedInserted() const override { return u"Mikrofon getrennt. Text eingefügt."_s; }
     QString msgSentToKleos() const override { return u"An Kleos gesendet"_s; }
     QString msgCopied() const override { return u"Kopiert"_s; }
     QString msgCorrected() const override { return u"Korrigiert"_s; }
@@ -283,6 +296,10 @@ public:
     QString settingsTextInsertion() const override { return u"Texteinfügung"_s; }
     QString insertPaste() const override { return u"Einfügen"_s; }
     QString insertType() const override { return u"Simuliertes Tippen"_s; }
+    QString settingsDictationMode() const override { return u"Diktiermodus"_s; }
+    QString dictationModeToggle() const override { return u"Drücken zum Starten und Beenden"_s; }
+    QString dictationModeHold() const override { return u"Halten zum Sprechen"_s; }
+    QString dictationModeBoth() const override { return u"Tippen oder halten"_s; }
     QString settingsComputerFooter() const override {
         return u"„Letztes Diktat erneut einfügen“ schreibt Ihren letzten Text noch einmal an die Stelle des Cursors. „Ein Wort korrigieren“: Markieren Sie ein falsch geschriebenes Wort, drücken Sie das Tastenkürzel und tippen Sie die richtige Schreibweise; sie ersetzt das Wort und kommt in Ihr Wörterbuch. Das Mikrofon hört zu, wenn die Balken der Anzeige rot werden; der Ton zeigt es ebenfalls an. Simuliertes Tippen ist für Programme und Remotedesktops gedacht, die das Einfügen verweigern."_s;
     }

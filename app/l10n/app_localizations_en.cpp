@@ -25,6 +25,13 @@ public:
     QString pillClose() const override { return u"Close"_s; }
     QString pillRetry() const override { return u"Retry"_s; }
     QString pillDiscardDictation() const override { return u"Discard the dictation"_s; }
+    QString pillReleaseToFinish(const QString& hotkeyLabel) const override {
+        return u"Release "_s + hotkeyLabel + u" to finish"_s;
+    }
+    QString pillMicrophoneSilent(const QString& device) const override {
+        return device.isEmpty() ? u"No sound from the microphone. Is it muted?"_s
+                                : u"No sound from "_s + device + u". Is it muted?"_s;
+    }
     QString msgCouldNotStart(const QString& reason) const override { return u"Could not start: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Error: "_s + reason; }
     QString msgMicrophoneUnavailable(const QString& reason) const override {
@@ -40,6 +47,12 @@ public:
         return u"Connection restored: "_s + hotkeyLabel + u" inserts the dictation."_s;
     }
     QString msgNoSpeech() const override { return u"No speech detected"_s; }
+    QString msgNothingHeard(const QString& device) const override {
+        return device.isEmpty() ? u"Nothing was heard from the microphone."_s
+                                : u"Nothing was heard from "_s + device + u"."_s;
+    }
+    QString msgMicrophoneDisconnected() const override { return u"The microphone was disconnected."_s; }
+    QString msgMicrophoneDisconnectedInserted() const override { return u"Microphone disconnected. Text inserted."_s; }
     QString msgSentToKleos() const override { return u"Sent to Kleos"_s; }
     QString msgCopied() const override { return u"Copied"_s; }
     QString msgCorrected() const override { return u"Corrected"_s; }
@@ -273,6 +286,10 @@ public:
     QString settingsTextInsertion() const override { return u"Text insertion"_s; }
     QString insertPaste() const override { return u"Paste"_s; }
     QString insertType() const override { return u"Simulated typing"_s; }
+    QString settingsDictationMode() const override { return u"Dictation mode"_s; }
+    QString dictationModeToggle() const override { return u"Press to start and stop"_s; }
+    QString dictationModeHold() const override { return u"Hold to talk"_s; }
+    QString dictationModeBoth() const override { return u"Tap or hold"_s; }
     QString settingsComputerFooter() const override {
         return u"“Insert the last dictation again” writes your last text again where the cursor is. “Correct a word”: select a misspelled word, press the shortcut and type the correct spelling; it replaces the word and joins your dictionary. The microphone is listening when the bars of the indicator turn red; the sound signals it too. Simulated typing is for programs and remote desktops that refuse pasting."_s;
     }

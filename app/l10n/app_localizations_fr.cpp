@@ -25,6 +25,13 @@ public:
     QString pillClose() const override { return u"Fermer"_s; }
     QString pillRetry() const override { return u"Réessayer"_s; }
     QString pillDiscardDictation() const override { return u"Abandonner la dictée"_s; }
+    QString pillReleaseToFinish(const QString& hotkeyLabel) const override {
+        return u"Relâchez "_s + hotkeyLabel + u" pour terminer"_s;
+    }
+    QString pillMicrophoneSilent(const QString& device) const override {
+        return device.isEmpty() ? u"Aucun son du microphone. Est-il coupé ?"_s
+                                : u"Aucun son de "_s + device + u". Est-il coupé ?"_s;
+    }
     QString msgCouldNotStart(const QString& reason) const override { return u"Démarrage impossible : "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Erreur : "_s + reason; }
     QString msgMicrophoneUnavailable(const QString& reason) const override {
@@ -40,6 +47,11 @@ public:
         return u"Connexion rétablie : "_s + hotkeyLabel + u" pour insérer la dictée."_s;
     }
     QString msgNoSpeech() const override { return u"Aucune parole détectée"_s; }
+    QString msgNothingHeard(const QString& device) const override {
+        return device.isEmpty() ? u"Aucun son reçu du microphone."_s : u"Aucun son reçu de "_s + device + u"."_s;
+    }
+    QString msgMicrophoneDisconnected() const override { return u"Le microphone a été déconnecté."_s; }
+    QString msgMicrophoneDisconnectedInserted() const override { return u"Microphone déconnecté. Texte inséré."_s; }
     QString msgSentToKleos() const override { return u"Envoyé à Kleos"_s; }
     QString msgCopied() const override { return u"Copié"_s; }
     QString msgCorrected() const override { return u"Corrigé"_s; }
@@ -285,6 +297,10 @@ public:
     QString settingsTextInsertion() const override { return u"Insertion du texte"_s; }
     QString insertPaste() const override { return u"Coller"_s; }
     QString insertType() const override { return u"Frappe simulée"_s; }
+    QString settingsDictationMode() const override { return u"Mode de dictée"_s; }
+    QString dictationModeToggle() const override { return u"Appuyer pour démarrer et arrêter"_s; }
+    QString dictationModeHold() const override { return u"Maintenir pour parler"_s; }
+    QString dictationModeBoth() const override { return u"Appui court ou maintenu"_s; }
     QString settingsComputerFooter() const override {
         return u"« Réinsérer la dernière dictée » écrit à nouveau votre dernier texte à l'emplacement du curseur. « Corriger un mot » : sélectionnez un mot mal orthographié, appuyez sur le raccourci et tapez l'orthographe correcte ; elle remplace le mot et rejoint votre dictionnaire. Le micro écoute quand les barres de l'indicateur deviennent rouges ; le son le signale aussi. La frappe simulée sert aux programmes et bureaux à distance qui refusent le collage."_s;
     }

@@ -25,6 +25,13 @@ public:
     QString pillClose() const override { return u"Sluiten"_s; }
     QString pillRetry() const override { return u"Opnieuw proberen"_s; }
     QString pillDiscardDictation() const override { return u"Dictaat weggooien"_s; }
+    QString pillReleaseToFinish(const QString& hotkeyLabel) const override {
+        return u"Laat "_s + hotkeyLabel + u" los om te stoppen"_s;
+    }
+    QString pillMicrophoneSilent(const QString& device) const override {
+        return device.isEmpty() ? u"Geen geluid van de microfoon. Staat hij gedempt?"_s
+                                : u"Geen geluid van "_s + device + u". Staat het gedempt?"_s;
+    }
     QString msgCouldNotStart(const QString& reason) const override { return u"Starten mislukt: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Fout: "_s + reason; }
     QString msgMicrophoneUnavailable(const QString& reason) const override {
@@ -40,6 +47,11 @@ public:
         return u"Verbinding hersteld: "_s + hotkeyLabel + u" voegt het dictaat in."_s;
     }
     QString msgNoSpeech() const override { return u"Geen spraak gedetecteerd"_s; }
+    QString msgNothingHeard(const QString& device) const override {
+        return device.isEmpty() ? u"Niets gehoord van de microfoon."_s : u"Niets gehoord van "_s + device + u"."_s;
+    }
+    QString msgMicrophoneDisconnected() const override { return u"De microfoon is losgekoppeld."_s; }
+    QString msgMicrophoneDisconnectedInserted() const override { return u"Microfoon losgekoppeld. Tekst ingevoegd."_s; }
     QString msgSentToKleos() const override { return u"Naar Kleos verzonden"_s; }
     QString msgCopied() const override { return u"Gekopieerd"_s; }
     QString msgCorrected() const override { return u"Verbeterd"_s; }
@@ -279,6 +291,10 @@ public:
     QString settingsTextInsertion() const override { return u"Tekst invoegen"_s; }
     QString insertPaste() const override { return u"Plakken"_s; }
     QString insertType() const override { return u"Gesimuleerd typen"_s; }
+    QString settingsDictationMode() const override { return u"Dicteermodus"_s; }
+    QString dictationModeToggle() const override { return u"Indrukken om te starten en te stoppen"_s; }
+    QString dictationModeHold() const override { return u"Ingedrukt houden om te praten"_s; }
+    QString dictationModeBoth() const override { return u"Tikken of ingedrukt houden"_s; }
     QString settingsComputerFooter() const override {
         return u"‘Laatste dictaat opnieuw invoegen’ schrijft uw laatste tekst opnieuw waar de cursor staat. ‘Een woord verbeteren’: selecteer een verkeerd gespeld woord, druk op de sneltoets en typ de juiste spelling; die vervangt het woord en komt in uw woordenboek. De microfoon luistert als de balkjes van de indicator rood worden; het geluid geeft het ook aan. Gesimuleerd typen is bedoeld voor programma's en externe bureaubladen die plakken weigeren."_s;
     }

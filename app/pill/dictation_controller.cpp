@@ -27,6 +27,14 @@ namespace {
 
 bool recordingPhase(Phase p) { return p == Phase::starting || p == Phase::recording; }
 
+bool digitalSilence(const std::uint8_t* data, std::size_t size, int limit) {
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        const auto sample = std::int16_t(std::uint16_t(data[i]) | std::uint16_t(data[i + 1]) << 8);
+        if (sample > limit || sample < -limit) return false;
+    }
+    return true;
+}
+
 DictationSession::Uploads realSpeech(const AppConfig& config, SpeechClient::TokenSource token) {
     auto client = std::make_shared<SpeechClient>(config, std::move(token));
     return [client] { return client->start(); };
@@ -88,6 +96,14 @@ PillState DictationController::viewState() const {
     s.pasteLabel = m_pasteLabel;
     s.kept = m_kept.has_value();
     s.levels = m_levels;
+    if (recordingPhase(m_phase)) {
+        if (m_silenceNoticed && !m_heard)
+            s.notice = orvane::tr().pillMicrophoneSilent(QString::fromStdString(m_micName));
+        else if (m_holdHint)
+            s.notice = orvane::tr().pillReleaseToFinish(m_hotkeyLabel);
+    } else if (m_phase == Phase::done) {
+        s.notice = m_doneNotice;
+    }
     return s;
 }
 
@@ -97,8 +113,15 @@ void DictationController::setShortcutLabels(QString hotkey, QString pasteLast) {
     emit stateChanged();
 }
 
+void DictationController::setHoldHint(bool shown) {
+    if (m_holdHint == shown) return;
+    m_holdHint = shown;
+    emit stateChanged();
+}
+
 void DictationController::setPhase(Phase phase, QString message) {
     m_dismissTimer.stop();
+    m_doneNotice.clear();
     m_phase = phase;
     m_message = std::move(message);
     emit stateChanged();
@@ -178,6 +201,11 @@ Future<void> DictationController::_startSession() {
     // One dictation is kept at a time: while one is, the new one is not written to disk.
     m_journalWanted = !m_selfTesting && !m_kept;
     m_levels.fill(0);
+    m_heard = false;
+    m_withheld.clear();
+    m_silenceNoticed = false;
+    m_holdHint = false;
+    m_micLost = false;
     setPhase(Phase::starting);
     m_backend->startDictation(false);
     const Lifetime::Token alive = m_lifetime.token();
@@ -201,7 +229,8 @@ Future<void> DictationController::_startSession() {
     AudioRecorder::ChunkHandler onChunk = [this, alive](std::span<const std::uint8_t> chunk) {
         if (alive) _onChunk(chunk.data(), chunk.size());
     };
-    AudioRecorder::EndHandler onEnd = [done](const std::string&) {
+    AudioRecorder::EndHandler onEnd = [this, alive, done](const std::string& error) {
+        if (alive) _onStreamEnd(error, done);
         if (!done->isDone()) done->set();
     };
     co_await m_lifetime.guard(m_platform.recorder->start(m_deviceId, std::move(onChunk), std::move(onEnd)));
@@ -229,6 +258,23 @@ void DictationController::_onChunk(const std::uint8_t* data, std::size_t size) {
     const std::string_view chunk(reinterpret_cast<const char*>(data), size);
     m_audio.append(chunk);
     _journal(chunk);
+    if (!m_heard && digitalSilence(data, size, silentSample)) {
+        m_withheld.append(chunk);
+        if (!m_silenceNoticed && m_audio.size() >= silenceNoticeBytes) {
+            m_silenceNoticed = true;
+            Journal::note("journal.txt", journalTime() + "\n  MICRO SILENCIEUX : " + m_micName);
+            emit stateChanged();
+        }
+        return;
+    }
+    if (!m_heard) {
+        m_heard = true;
+        const std::string_view held(m_withheld);
+        for (std::size_t i = 0; i < held.size(); i += retryChunk) m_session->addAudio(held.substr(i, retryChunk));
+        m_withheld.clear();
+        m_withheld.shrink_to_fit();
+        if (m_silenceNoticed) emit stateChanged();
+    }
     m_session->addAudio(chunk);
     if (!m_levelClock.isValid() || m_levelClock.elapsed() > 59) {
         m_levelClock.start();
@@ -236,6 +282,30 @@ void DictationController::_onChunk(const std::uint8_t* data, std::size_t size) {
         m_levels.back() = std::clamp((m_session->level() + 55.0) / 40.0, 0.0, 1.0);
         emit stateChanged();
     }
+}
+
+void DictationController::_onStreamEnd(const std::string& error, const std::shared_ptr<Promise<void>>& done) {
+    // Only a failure of the stream of the dictation under way ends it; stop() ends it with "".
+    if (error.empty() || m_streamDone != done || !recordingPhase(m_phase)) return;
+    m_micLost = true;
+    Journal::note("journal.txt", journalTime() + "\n  MICRO DÉBRANCHÉ : " + error);
+    // On the next turn: the recorder is still inside its own end.
+    QTimer::singleShot(0, this, [this, alive = m_lifetime.token()] {
+        if (alive) detach(stop());
+    });
+}
+
+void DictationController::_endSilent() {
+    if (m_session) m_session->abort();
+    m_feeding = false;
+    m_audio.clear();
+    m_withheld.clear();
+    m_journalWanted = false;
+    m_keptJournal.discard();
+    Journal::note("journal.txt", journalTime() + "\n  RIEN ENTENDU : " + m_micName);
+    const AppLocalizations& t = orvane::tr();
+    setPhase(Phase::error,
+             m_micLost ? t.msgMicrophoneDisconnected() : t.msgNothingHeard(QString::fromStdString(m_micName)));
 }
 
 Future<void> DictationController::_stopRecorder() {
@@ -264,12 +334,22 @@ Future<void> DictationController::_stopSession() {
     co_await m_lifetime.guard(_stopRecorder());
     if (m_phase != Phase::processing) co_return;
     m_feeding = false;
+    if (!m_heard) {
+        _endSilent();
+        co_return;
+    }
     DictationResult result =
         co_await m_lifetime.guard(withTimeout(m_session->finish(), resultWait, "no transcript within 70 seconds"));
     if (m_phase != Phase::processing) co_return;
     std::string audio = std::move(m_audio);
     m_audio.clear();
     co_await m_lifetime.guard(_deliver(std::move(result), std::move(audio), stopwatch));
+    if (m_micLost && m_phase == Phase::done) {
+        // Said once the text is in place, and left a little longer to be read.
+        m_doneNotice = orvane::tr().msgMicrophoneDisconnectedInserted();
+        emit stateChanged();
+        dismissAfter(std::chrono::seconds(4));
+    }
 }
 
 Future<void> DictationController::cancel() {
@@ -464,7 +544,7 @@ Future<void> DictationController::fail(std::exception_ptr error) {
         const DictationProgress progress = m_session ? m_session->progress() : DictationProgress{};
         if (m_kept)
             _keep(*m_kept, progress);
-        else if (audio.size() >= keepThreshold && !m_selfTesting)
+        else if (audio.size() >= keepThreshold && !m_selfTesting && m_heard)
             _keep(std::move(audio), progress);
         else
             m_keptJournal.discard();

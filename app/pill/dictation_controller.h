@@ -86,6 +86,8 @@ public:
     // Whether a kept dictation is loaded from disk (not during the self-test run).
     void setLoadsKept(bool loads) { m_loadsKept = loads; }
     void setLastText(QString text) { m_lastText = std::move(text); }
+    // The dictation under way is held by the shortcut: the pill says how to end it.
+    void setHoldHint(bool shown);
     void clearOffline() { m_offline = false; }
 
     // --- state ---------------------------------------------------------------------------
@@ -112,6 +114,10 @@ public:
     static constexpr std::chrono::seconds resultWait{70};
     static constexpr int retryChunk = 3200;
     static constexpr std::size_t keepThreshold = 32000;
+    // A dictation whose first 1.5 s are digital silence names its microphone as silent.
+    static constexpr std::size_t silenceNoticeBytes = 48000;
+    // Samples at most this far from zero are digital silence (about -72 dBFS).
+    static constexpr int silentSample = 8;
 
 signals:
     // The phase, its message, the labels or the level meter changed.
@@ -132,6 +138,10 @@ private:
     std::unique_ptr<DictationSession> _newSession(DictationSession::ErrorHandler onError,
                                                   DictationProgress progress = {});
     void _onChunk(const std::uint8_t* data, std::size_t size);
+    // The stream ended with a device failure: the dictation ends as a stop would.
+    void _onStreamEnd(const std::string& error, const std::shared_ptr<Promise<void>>& done);
+    // Ends a dictation that brought no sound at all: nothing is sent, inserted or kept.
+    void _endSilent();
     void _keep(std::optional<std::string> audio, DictationProgress progress = {});
     // Files a kept dictation whose text was already handed to the user, and removes its files.
     void _fileDelivered(KeptDictation kept);
@@ -173,6 +183,14 @@ private:
     std::string m_deviceId;
     std::string m_deviceLabel;
     bool m_feeding = false;
+    // Until the first sound arrives, the audio is held back from the session (nothing is
+    // sent for a silent microphone) and given to it at once when the sound comes.
+    bool m_heard = false;
+    std::string m_withheld;
+    bool m_silenceNoticed = false;
+    bool m_holdHint = false;
+    bool m_micLost = false;
+    QString m_doneNotice;
 
     std::unique_ptr<Account> m_account;
     std::unique_ptr<Backend> m_backend;

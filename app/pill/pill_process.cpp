@@ -13,6 +13,7 @@
 #include "handoff/panel_launcher.h"
 #include "input/text_inserter.h"
 #include "l10n/l10n.h"
+#include "pill/dictation_keys.h"
 #include "pill/failure.h"
 #include "pill/journal.h"
 #include "pill/network_watchdog.h"
@@ -38,12 +39,13 @@ PillProcess::PillProcess(QWidget* window, Dependencies deps, bool selfTest)
       m_wakeTimer(new QTimer(this)) {
     DictationController& controller = *m_controller;
     controller.setLoadsKept(!selfTest);
+    m_keys = std::make_unique<DictationKeys>(controller, *m_platform.hotkeys);
     m_shortcuts = std::make_unique<ShortcutBindings>(
         *m_platform.hotkeys,
-        ShortcutBindings::Actions{[&controller] { detach(controller.toggle()); },
-                                  [this] { detach(m_textActions->pasteLast()); },
+        ShortcutBindings::Actions{[this] { m_keys->pressed(); }, [this] { detach(m_textActions->pasteLast()); },
                                   [this] { detach(m_textActions->correct()); },
-                                  [this](std::uint16_t key) { m_inserter->shortcutPressed(key); }});
+                                  [this](std::uint16_t key) { m_inserter->shortcutPressed(key); },
+                                  [this] { m_keys->released(); }});
     m_follower = std::make_unique<SettingsFollower>(controller, *m_shortcuts);
     m_textActions = std::make_unique<TextActions>(controller, m_platform, m_panels, *m_inserter, *m_shortcuts);
     m_watchdog = std::make_unique<NetworkWatchdog>(controller, *m_follower);

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace orvane {
 
+class DictationKeys;
 class NetworkWatchdog;
 class PanelLauncher;
 class PillTray;
@@ -60,6 +61,7 @@ public:
     SettingsFollower& follower() { return *m_follower; }
     NetworkWatchdog& watchdog() { return *m_watchdog; }
     const ShortcutBindings& shortcuts() const { return *m_shortcuts; }
+    DictationKeys& dictationKeys() { return *m_keys; }
     PillWindow& window() { return *m_window; }
 
     // Exit code asked for by quit(); by default QCoreApplication::exit.
@@ -76,6 +78,7 @@ private:
     bool m_selfTest;
     std::unique_ptr<TextInserter> m_inserter;
     std::unique_ptr<DictationController> m_controller;
+    std::unique_ptr<DictationKeys> m_keys;
     std::unique_ptr<ShortcutBindings> m_shortcuts;
     std::unique_ptr<SettingsFollower> m_follower;
     std::unique_ptr<TextActions> m_textActions;

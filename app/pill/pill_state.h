@@ -35,11 +35,21 @@ struct PillState {
     bool kept = false;
     // Level meter, oldest first, each in 0..1.
     std::array<double, levelCount> levels{};
+    // A sentence beside the level bars while recording (how to end a held dictation, a
+    // silent microphone), or in place of the confirmation once done; usually empty.
+    QString notice;
 };
 
 // The two sizes of the pill, in logical pixels: wide for the phases with a sentence to read.
 inline QSize pillSize(Phase phase) {
     return (phase == Phase::error || phase == Phase::ready) ? QSize(460, 28) : QSize(196, 28);
+}
+
+// The size for a state: also wide while a notice is shown.
+inline QSize pillSize(const PillState& state) {
+    const bool noticed = !state.notice.isEmpty() && (state.phase == Phase::starting ||
+                                                     state.phase == Phase::recording || state.phase == Phase::done);
+    return noticed ? pillSize(Phase::error) : pillSize(state.phase);
 }
 
 }  // namespace orvane

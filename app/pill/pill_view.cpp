@@ -74,10 +74,10 @@ void PillView::later(const std::function<void()>& action) {
 QString PillView::structureKey(const PillState& s) const {
     // Starting and recording differ only in the colour of the bars.
     const Phase shape = s.phase == Phase::recording ? Phase::starting : s.phase;
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
         .arg(int(shape))
         .arg(s.message, s.signedIn ? QStringLiteral("in") : QStringLiteral("out"), s.hotkeyLabel, s.pasteLabel,
-             s.kept ? QStringLiteral("kept") : QString(), orvane::tr().localeName());
+             s.kept ? QStringLiteral("kept") : QString(), orvane::tr().localeName(), s.notice);
 }
 
 void PillView::setState(const PillState& state) {
@@ -139,7 +139,12 @@ void PillView::rebuild() {
         addButton(int(Icon::close), t.pillCancelDictation(), palette::darkBlue, m_actions.cancel);
         m_bars = new LevelBars(this);
         m_bars->setLevels(s.levels, s.phase == Phase::recording);
-        m_row->addWidget(m_bars, 1);
+        m_row->addWidget(m_bars, s.notice.isEmpty() ? 1 : 0);
+        if (!s.notice.isEmpty()) {
+            m_bars->setFixedWidth(m_bars->minimumWidth() + 16);
+            m_row->addSpacing(6);
+            addLabel(s.notice);
+        }
         addButton(int(Icon::check), t.pillFinishAndInsert(), palette::green, m_actions.stop);
         break;
     case Phase::processing: {
@@ -154,7 +159,7 @@ void PillView::rebuild() {
         m_row->addSpacing(3);
         m_row->addWidget(new StatusIcon(Icon::checkCircle, palette::green, this));
         m_row->addSpacing(3);
-        addLabel(s.message.isEmpty() ? t.pillInserted() : s.message);
+        addLabel(!s.notice.isEmpty() ? s.notice : s.message.isEmpty() ? t.pillInserted() : s.message);
         break;
     case Phase::ready:
         m_row->addSpacing(3);

@@ -30,11 +30,16 @@ PillWindow::PillWindow(QWidget* window, DictationController& controller, Request
     m_view->setState(controller.viewState());
     connect(&controller, &DictationController::stateChanged, this, &PillWindow::follow);
     connect(&controller, &DictationController::phaseChanged, this,
-            [this](Phase phase) { m_placement.place(pillSize(phase)); });
+            [this] { m_placement.place(pillSize(m_controller.viewState())); });
 }
 
 void PillWindow::follow() {
-    if (m_view) m_view->setState(m_controller.viewState());
+    const PillState state = m_controller.viewState();
+    if (m_view) m_view->setState(state);
+    // A notice that comes or goes while recording widens or narrows the pill.
+    if (m_controller.phase() == Phase::starting || m_controller.phase() == Phase::recording ||
+        m_controller.phase() == Phase::done)
+        m_placement.place(pillSize(state));
 }
 
 }  // namespace orvane

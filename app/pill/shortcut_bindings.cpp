@@ -18,13 +18,16 @@ ShortcutBindings::~ShortcutBindings() {
     }
 }
 
-bool ShortcutBindings::registerShortcut(const QString& text, std::function<void()> action) {
+bool ShortcutBindings::registerShortcut(const QString& text, std::function<void()> action,
+                                        std::function<void()> release) {
     const HotkeyRegistration r = Shortcut::parse(text);
-    return m_hotkeys.registerHotkey(r.modifierBits(), r.virtualKey,
-                                    [this, key = r.virtualKey, action = std::move(action)] {
-                                        if (m_actions.pressed) m_actions.pressed(key);
-                                        action();
-                                    });
+    return m_hotkeys.registerHotkey(
+        r.modifierBits(), r.virtualKey,
+        [this, key = r.virtualKey, action = std::move(action)] {
+            if (m_actions.pressed) m_actions.pressed(key);
+            action();
+        },
+        std::move(release));
 }
 
 void ShortcutBindings::apply(const AppConfig& config) {
@@ -47,7 +50,7 @@ void ShortcutBindings::apply(const AppConfig& config) {
     m_pasteLabel.clear();
     m_correctLabel.clear();
     if (!Shortcut::isFree(hotkey, m_hotkeys)) throw ShortcutTaken(config.hotkey());
-    registerShortcut(hotkey, m_actions.dictate);
+    registerShortcut(hotkey, m_actions.dictate, m_actions.dictateReleased);
     try {
         if (Shortcut::isFree(pasteLast, m_hotkeys) && registerShortcut(pasteLast, m_actions.pasteLast))
             m_pasteLabel = Shortcut::label(pasteLast);

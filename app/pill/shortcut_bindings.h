@@ -18,6 +18,8 @@ public:
         std::function<void()> dictate, pasteLast, correct;
         // Runs first at every press of any of them, with the shortcut's key (virtual-key code).
         std::function<void(std::uint16_t)> pressed;
+        // The dictation shortcut's key went up (empty: not wanted).
+        std::function<void()> dictateReleased = {};
     };
 
     ShortcutBindings(HotkeyService& hotkeys, Actions actions);
@@ -38,7 +40,7 @@ public:
     const QString& correctLabel() const { return m_correctLabel; }
 
 private:
-    bool registerShortcut(const QString& text, std::function<void()> action);
+    bool registerShortcut(const QString& text, std::function<void()> action, std::function<void()> release = {});
 
     HotkeyService& m_hotkeys;
     Actions m_actions;

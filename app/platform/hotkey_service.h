@@ -14,17 +14,25 @@ constexpr unsigned win = 8;      // MOD_WIN
 }  // namespace mod
 
 // System-wide keyboard shortcuts. Keys are Windows virtual-key codes (letters 65..90,
-// space 32, insert 45, pause 19, F1..F12 112..123), modifiers the bits above.
+// space 32, insert 45, pause 19, F1..F12 112..123, Escape 27), modifiers the bits above.
 class HotkeyService {
 public:
     virtual ~HotkeyService() = default;
 
     // Registers the combination; `onPress` runs on the event loop at every press, whatever
-    // application is in front. Returns false when the combination is taken (by another
-    // program, or already by this one). Throws PlatformError when the system offers no
-    // global shortcuts (no display).
-    virtual bool registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress) = 0;
+    // application is in front, once per press however long the key is held (the keyboard's
+    // repeat is not a press). `onRelease`, when given, runs once when the combination's key
+    // goes up after a press, whichever modifiers are still held then. Returns false when the
+    // combination is taken (by another program, or already by this one). Throws
+    // PlatformError when the system offers no global shortcuts (no display).
+    virtual bool registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress,
+                                std::function<void()> onRelease) = 0;
+    bool registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress) {
+        return registerHotkey(modifiers, virtualKey, std::move(onPress), {});
+    }
 
+    // Releases one combination this service registered; nothing when it holds none such.
+    virtual void unregisterHotkey(unsigned modifiers, std::uint16_t virtualKey) = 0;
     // Releases every combination this service registered.
     virtual void unregisterAll() = 0;
 

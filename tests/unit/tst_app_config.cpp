@@ -32,6 +32,7 @@ ordered_json asJson(const AppConfig& c) {
                       {"language_codes", c.languageCodes()},
                       {"keyterms", c.keyterms()},
                       {"insert_mode", c.insertMode()},
+                      {"dictation_mode", c.dictationMode()},
                       {"hotkey", c.hotkey()},
                       {"paste_last_hotkey", c.pasteLastHotkey()},
                       {"correct_hotkey", c.correctHotkey()},
@@ -60,6 +61,7 @@ private slots:
                                        {"language_codes", ordered_json::array()},
                                        {"keyterms", ordered_json::array()},
                                        {"insert_mode", "paste"},
+                                       {"dictation_mode", "toggle"},
                                        {"hotkey", "ctrl+space"},
                                        {"paste_last_hotkey", "ctrl+alt+x"},
                                        {"correct_hotkey", "ctrl+alt+l"},
@@ -93,6 +95,8 @@ private slots:
                    "'ready_sound':true,'ui_language':'nl','environment':'test',"
                    "'keep_recordings':true,'stt_prompt':'p','rewrite_mode':'r'}")
             << "keyterms" << QByteArray("['Kleos','Orvane']") << "";
+        QTest::newRow("dictation mode") << QByteArray("{'dictation_mode': 'hold'}") << "dictation_mode"
+                                        << QByteArray("'hold'") << "";
         QTest::newRow("optional keys stay absent")
             << QByteArray("{'stt_prompt': 'p'}") << "llm_instruction" << QByteArray("null") << "";
         QTest::newRow("unknown keys are ignored")
@@ -108,6 +112,8 @@ private slots:
             << QByteArray("{'language_codes': ['fr', 3]}") << "" << QByteArray() << "\"language_codes\"";
         QTest::newRow("string where a list is expected")
             << QByteArray("{'keyterms': 'Kleos'}") << "" << QByteArray() << "\"keyterms\"";
+        QTest::newRow("boolean where a mode is expected")
+            << QByteArray("{'dictation_mode': true}") << "" << QByteArray() << "\"dictation_mode\"";
         QTest::newRow("string where a boolean is expected")
             << QByteArray("{'ready_sound': 'yes'}") << "" << QByteArray() << "\"ready_sound\"";
         QTest::newRow("number where a string is expected")

@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "handoff/panel_launcher.h"
 #include "input/text_inserter.h"
+#include "l10n/l10n.h"
 #include "pill/dictation_controller.h"
 #include "pill/network_watchdog.h"
 #include "pill/pill_process.h"
@@ -21,6 +22,7 @@
 #include "pill/text_actions.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "platform/key_event.h"
 #include "platform/platform_error.h"
 #include "speech/kept_dictation.h"
 #include "speech/outbox.h"
@@ -42,7 +44,10 @@ struct FakeSpeech {
         FakeSpeech* owner;
         std::string bytes;
         explicit Upload(FakeSpeech* o) : owner(o) {}
-        void add(std::string_view chunk) override { bytes.append(chunk); }
+        void add(std::string_view chunk) override {
+            bytes.append(chunk);
+            owner->added += chunk.size();
+        }
         Future<SpeechResult> finish() override {
             owner->received.push_back(bytes.size());
             if (owner->answers.empty()) return Future<SpeechResult>::ready({"", std::nullopt, 0});
@@ -60,6 +65,7 @@ struct FakeSpeech {
     };
     std::vector<Answer> answers;
     std::vector<std::size_t> received;  // audio bytes of every finished upload
+    std::size_t added = 0;              // audio bytes sent, finished or not
 
     DictationController::SpeechFactory factory() {
         return [this](const AppConfig&, SpeechClient::TokenSource) -> DictationSession::Uploads {
@@ -69,6 +75,8 @@ struct FakeSpeech {
 };
 
 std::vector<std::uint8_t> loudAudio(int ms) { return test::squareWavePcm(ms); }
+// A muted microphone: digital silence, with the odd sample a step off zero.
+std::vector<std::uint8_t> mutedAudio(int ms) { return test::squareWavePcm(ms, 3); }
 
 std::vector<std::string> lines(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -662,6 +670,156 @@ private slots:
         QVERIFY(delivered <= speech.received.size());
         stopPill();  // with whatever is still pending
         QTest::qWait(50);
+    }
+
+    // The dictation shortcut in each mode: what a press, held for a while, and its release do;
+    // a held dictation says how to end it.
+    void shortcutModes_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<bool>("releaseStops");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("toggle, tap") << "toggle" << 0 << false << false;
+        QTest::newRow("toggle, held") << "toggle" << 500 << false << false;
+        QTest::newRow("unknown mode toggles") << "push" << 500 << false << false;
+        QTest::newRow("hold") << "hold" << 500 << true << true;
+        QTest::newRow("both, tap") << "both" << 0 << false << false;
+        QTest::newRow("both, held") << "both" << 500 << true << true;
+    }
+
+    void shortcutModes() {
+        QFETCH(QString, mode);
+        QFETCH(int, heldMs);
+        QFETCH(bool, releaseStops);
+        QFETCH(bool, hint);
+        writeConfig(R"({"environment": "local", "dictation_mode": ")" + mode.toStdString() + R"("})");
+        signIn();
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        speech.answers = {{"held words", nullptr}};
+        startPill();
+        QVERIFY(fakes->hotkeys->press(mod::control, vk::space));
+        QCOMPARE(pill->phase(), Phase::starting);
+        for (int i = 0; i < 10; ++i) fakes->recorder->deliver(loudAudio(100));
+        if (heldMs) QTest::qWait(heldMs);
+        const QString release = orvane::tr().pillReleaseToFinish("Ctrl+Space");
+        QCOMPARE(pill->viewState().notice, hint ? release : QString());
+        QVERIFY(fakes->hotkeys->release(mod::control, vk::space));
+        if (!releaseStops) {
+            QTest::qWait(50);
+            QCOMPARE(pill->phase(), Phase::recording);
+            QVERIFY(fakes->hotkeys->press(mod::control, vk::space));
+            fakes->hotkeys->release(mod::control, vk::space);
+        }
+        QTRY_COMPARE(pill->phase(), Phase::done);
+        QVERIFY(pill->lastText() && pill->lastText()->contains("held words", Qt::CaseInsensitive));
+        QCOMPARE(speech.received, std::vector<std::size_t>{32000});
+    }
+
+    // Escape is claimed while a dictation starts or records, cancels it from there, and is
+    // released at once after; a program that holds Escape does not stop the dictation.
+    void escapeCancels() {
+        signIn();
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        speech.answers = {{"kept out", nullptr}, {"second", nullptr}};
+        startPill();
+        const auto claimed = [&] { return fakes->hotkeys->isRegistered(0, vk::escape); };
+        QVERIFY(!claimed());
+        test::await(pill->toggle());
+        QVERIFY(claimed());
+        fakes->recorder->deliver(loudAudio(1500));
+        QVERIFY(fakes->hotkeys->press(0, vk::escape));
+        QTRY_COMPARE(pill->phase(), Phase::idle);
+        QVERIFY(!claimed());
+        QVERIFY(fakes->clipboard->written.empty());
+        QVERIFY(!fakes->recorder->isRecording());
+
+        // Stopped the ordinary way: released as soon as processing begins.
+        test::await(pill->toggle());
+        fakes->recorder->deliver(loudAudio(1000));
+        detach(pill->toggle());
+        QCOMPARE(pill->phase(), Phase::processing);
+        QVERIFY(!claimed());
+        QTRY_COMPARE(pill->phase(), Phase::done);
+
+        fakes->hotkeys->taken.insert({0, vk::escape});
+        dictate(1000);
+        QTRY_COMPARE(pill->phase(), Phase::done);
+        QVERIFY(!claimed());
+    }
+
+    // A microphone that gives only digital silence is named after 1.5 s; audio is sent only
+    // once a sound comes, and a dictation that stays silent is not sent, inserted or kept.
+    void silentMicrophone_data() {
+        QTest::addColumn<bool>("soundComes");
+        QTest::newRow("silent to the end") << false;
+        QTest::newRow("sound after the silence") << true;
+    }
+
+    void silentMicrophone() {
+        QFETCH(bool, soundComes);
+        writeConfig(R"({"environment": "local", "microphone": "fake-default"})");
+        signIn();
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        speech.answers = {{"late words", nullptr}};
+        startPill();
+        const AppLocalizations& t = orvane::tr();
+        test::await(pill->toggle());
+        for (int i = 0; i < 14; ++i) fakes->recorder->deliver(mutedAudio(100));
+        QCOMPARE(pill->viewState().notice, QString());
+        fakes->recorder->deliver(mutedAudio(200));
+        QCOMPARE(pill->viewState().notice, t.pillMicrophoneSilent("Fake microphone"));
+        QCOMPARE(pill->phase(), Phase::recording);
+        QCOMPARE(speech.added, std::size_t(0));
+        if (soundComes) {
+            fakes->recorder->deliver(loudAudio(1000));
+            QCOMPARE(pill->viewState().notice, QString());
+        }
+        for (int i = 0; i < 10; ++i) fakes->recorder->deliver(mutedAudio(100));
+        test::await(pill->toggle());
+        if (soundComes) {
+            QTRY_COMPARE(pill->phase(), Phase::done);
+            // Everything, the silence before the sound included, went to the service.
+            QCOMPARE(speech.received, std::vector<std::size_t>{(1600 + 1000 + 1000) * 32});
+            return;
+        }
+        QCOMPARE(pill->phase(), Phase::error);
+        QCOMPARE(pill->message(), t.msgNothingHeard("Fake microphone"));
+        QCOMPARE(speech.added, std::size_t(0));
+        QVERIFY(!pill->hasKept());
+        QVERIFY(!KeptDictation::stored(dataFolder()));
+        QVERIFY(fakes->clipboard->written.empty());
+        QVERIFY(!std::filesystem::exists(dataFile("timings.csv")));
+    }
+
+    // A microphone that goes away while recording ends the dictation as a stop would: what
+    // was said is inserted, and the pill says why it ended.
+    void microphoneUnplugged_data() {
+        QTest::addColumn<int>("spokenMs");
+        QTest::newRow("after speech") << 2000;
+        QTest::newRow("before any sound") << 0;
+    }
+
+    void microphoneUnplugged() {
+        QFETCH(int, spokenMs);
+        signIn();
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        speech.answers = {{"said before", nullptr}};
+        startPill();
+        const AppLocalizations& t = orvane::tr();
+        test::await(pill->toggle());
+        for (int sent = 0; sent < spokenMs; sent += 100) fakes->recorder->deliver(loudAudio(100));
+        fakes->recorder->fail("the microphone stopped delivering audio");
+        if (!spokenMs) {
+            QTRY_COMPARE(pill->phase(), Phase::error);
+            QCOMPARE(pill->message(), t.msgMicrophoneDisconnected());
+            QVERIFY(fakes->clipboard->written.empty());
+            return;
+        }
+        QTRY_COMPARE(pill->phase(), Phase::done);
+        QVERIFY(pill->lastText() && pill->lastText()->contains("said before", Qt::CaseInsensitive));
+        QCOMPARE(speech.received, std::vector<std::size_t>{std::size_t(spokenMs) * 32});
+        QCOMPARE(pill->viewState().notice, t.msgMicrophoneDisconnectedInserted());
+        QCOMPARE(pillSize(pill->viewState()), QSize(460, 28));
     }
 
     // Signed out, the shortcut opens the settings process instead of dictating.

@@ -45,29 +45,45 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("width");
         const QString kept = "Dictation kept. Server error (500).";
         QTest::newRow("idle") << int(Phase::idle) << true << false << "Ctrl+Alt+X"
-                              << "" << QStringList{"Ctrl+Space"} << QStringList{"orvane account", "Quit"};
+                              << "" << QStringList{"Ctrl+Space"} << QStringList{"orvane account", "Quit"} << "" << 196;
         QTest::newRow("idle signed out") << int(Phase::idle) << false << false << ""
-                                         << "" << QStringList{"Log in"} << QStringList{"orvane account", "Quit"};
+                                         << "" << QStringList{"Log in"} << QStringList{"orvane account", "Quit"} << ""
+                                         << 196;
         QTest::newRow("starting") << int(Phase::starting) << true << false << ""
-                                  << "" << QStringList{} << QStringList{"Cancel the dictation", "Finish and insert"};
+                                  << "" << QStringList{} << QStringList{"Cancel the dictation", "Finish and insert"}
+                                  << "" << 196;
         QTest::newRow("processing") << int(Phase::processing) << true << false << ""
-                                    << "" << QStringList{"Processing…"} << QStringList{};
+                                    << "" << QStringList{"Processing…"} << QStringList{} << "" << 196;
         QTest::newRow("done default") << int(Phase::done) << true << false << ""
-                                      << "" << QStringList{"Inserted"} << QStringList{};
+                                      << "" << QStringList{"Inserted"} << QStringList{} << "" << 196;
         QTest::newRow("done message") << int(Phase::done) << true << false << ""
-                                      << "Sent to Kleos" << QStringList{"Sent to Kleos"} << QStringList{};
+                                      << "Sent to Kleos" << QStringList{"Sent to Kleos"} << QStringList{} << "" << 196;
         QTest::newRow("ready with paste-last")
             << int(Phase::ready) << true << false << "Ctrl+Alt+X"
-            << "" << QStringList{"Text ready. Place the cursor, then Ctrl+Alt+X.", "Copy"} << QStringList{"Close"};
+            << "" << QStringList{"Text ready. Place the cursor, then Ctrl+Alt+X.", "Copy"} << QStringList{"Close"} << ""
+            << 460;
         QTest::newRow("ready without paste-last")
             << int(Phase::ready) << true << false << ""
-            << "" << QStringList{"Text ready: no text field.", "Copy"} << QStringList{"Close"};
+            << "" << QStringList{"Text ready: no text field.", "Copy"} << QStringList{"Close"} << "" << 460;
         QTest::newRow("error") << int(Phase::error) << true << false << ""
-                               << "No speech detected" << QStringList{"No speech detected"} << QStringList{"Close"};
+                               << "No speech detected" << QStringList{"No speech detected"} << QStringList{"Close"}
+                               << "" << 460;
         QTest::newRow("error kept") << int(Phase::error) << true << true << "" << kept << QStringList{kept}
-                                    << QStringList{"Retry", "Discard the dictation"};
+                                    << QStringList{"Retry", "Discard the dictation"} << "" << 460;
+        QTest::newRow("recording with a notice")
+            << int(Phase::recording) << true << false << ""
+            << "" << QStringList{"Release Ctrl+Space to finish"}
+            << QStringList{"Cancel the dictation", "Finish and insert"} << "Release Ctrl+Space to finish" << 460;
+        QTest::newRow("done with a notice") << int(Phase::done) << true << false << ""
+                                            << "" << QStringList{"Microphone disconnected. Text inserted."}
+                                            << QStringList{} << "Microphone disconnected. Text inserted." << 460;
+        QTest::newRow("a notice is not shown in processing")
+            << int(Phase::processing) << true << false << ""
+            << "" << QStringList{"Processing…"} << QStringList{} << "Microphone disconnected. Text inserted." << 196;
     }
 
     void phaseContent() {
@@ -78,6 +94,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, labels);
         QFETCH(QStringList, buttons);
+        QFETCH(QString, notice);
+        QFETCH(int, width);
         useLanguage("en");
         PillView pill({});
         PillState s = stateFor(Phase(phase));
@@ -85,8 +103,10 @@ private slots:
         s.kept = kept;
         s.pasteLabel = paste;
         s.message = message;
+        s.notice = notice;
         pill.setState(s);
         QCOMPARE(pill.labels(), labels);
+        QCOMPARE(pillSize(s), QSize(width, 28));
         QCOMPARE(pill.buttons(), buttons);
         QCOMPARE(pill.focusPolicy(), Qt::NoFocus);
     }
@@ -237,8 +257,17 @@ private slots:
             PillState rec = stateFor(Phase::recording);
             rec.levels = {0.1, 0.3, 0.7, 1.0, 0.6, 0.2, 0.45, 0.8, 0.35};
             v.push_back({"recording", rec});
+            PillState held = rec;
+            held.notice = "HINT_HOLD";
+            v.push_back({"recording_hold", held});
+            PillState silent = stateFor(Phase::recording);
+            silent.notice = "HINT_SILENT";
+            v.push_back({"recording_silent", silent});
             v.push_back({"processing", stateFor(Phase::processing)});
             v.push_back({"done", stateFor(Phase::done)});
+            PillState lost = stateFor(Phase::done);
+            lost.notice = "HINT_LOST";
+            v.push_back({"done_microphone_lost", lost});
             v.push_back({"ready", stateFor(Phase::ready)});
             PillState noPaste = stateFor(Phase::ready);
             noPaste.pasteLabel.clear();
@@ -256,6 +285,9 @@ private slots:
             PillState config = stateFor(Phase::error);
             config.message = "MSG_CONFIG";
             v.push_back({"error_config", config});
+            PillState silentEnd = stateFor(Phase::error);
+            silentEnd.message = "MSG_SILENT";
+            v.push_back({"error_nothing_heard", silentEnd});
             PillState longErr = stateFor(Phase::error);
             longErr.message = "MSG_LONG";
             v.push_back({"error_long", longErr});
@@ -273,12 +305,17 @@ private slots:
                 if (state.message == "MSG_CONFIG")
                     state.message = t.msgSettings(t.configUnusable(t.configWrongType("hotkey", t.configText())) + " " +
                                                   t.configPreviousKept());
+                if (state.notice == "HINT_HOLD") state.notice = t.pillReleaseToFinish(state.hotkeyLabel);
+                if (state.notice == "HINT_SILENT")
+                    state.notice = t.pillMicrophoneSilent("Realtek High Definition Audio");
+                if (state.notice == "HINT_LOST") state.notice = t.msgMicrophoneDisconnectedInserted();
+                if (state.message == "MSG_SILENT") state.message = t.msgNothingHeard("USB Headset");
                 if (state.message == "MSG_LONG")
                     state.message = t.msgCouldNotStart(t.msgShortcutTaken("Ctrl+Alt+Shift+Win+F12") + " / " +
                                                        t.msgDictationKept(t.backendServerError(503)));
                 PillView pill({});
                 pill.setAttribute(Qt::WA_DontShowOnScreen);
-                pill.resize(pillSize(state.phase));
+                pill.resize(pillSize(state));
                 pill.setState(state);
                 pill.show();
                 QTest::qWait(120);  // let the level bars settle

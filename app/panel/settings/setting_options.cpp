@@ -56,6 +56,13 @@ Options insertModes() {
     return {{QStringLiteral("paste"), t.insertPaste()}, {QStringLiteral("type"), t.insertType()}};
 }
 
+Options dictationModes() {
+    const AppLocalizations& t = tr();
+    return {{QStringLiteral("toggle"), t.dictationModeToggle()},
+            {QStringLiteral("hold"), t.dictationModeHold()},
+            {QStringLiteral("both"), t.dictationModeBoth()}};
+}
+
 Options readySound() {
     const AppLocalizations& t = tr();
     return {{QStringLiteral("non"), t.settingsNo()}, {QStringLiteral("oui"), t.settingsYes()}};

@@ -21,6 +21,8 @@ Options dateFormats();
 Options genders();
 Options periods();
 Options insertModes();
+// How the dictation shortcut is used: "toggle", "hold", "both".
+Options dictationModes();
 // "non" (No) and "oui" (Yes).
 Options readySound();
 // "Automatic" (the empty key), then the dictation languages.

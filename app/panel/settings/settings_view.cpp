@@ -356,6 +356,10 @@ Future<void> SettingsView::chooseLocal(std::string configKey) {
     } else if (configKey == "ready_sound") {
         options = readySound();
         current = m_config.readySound() ? QStringLiteral("oui") : QStringLiteral("non");
+    } else if (configKey == "dictation_mode") {
+        options = dictationModes();
+        const QString configured = QString::fromStdString(m_config.dictationMode());
+        current = labelOf(options, configured) ? configured : QStringLiteral("toggle");
     } else if (configKey == "language_codes") {
         options = settingOptions::dictationLanguages();
         const auto& codes = m_config.languageCodes();
@@ -561,6 +565,9 @@ QWidget* SettingsView::_localCard() {
           languageName.value_or(t.settingsSameAsSystem()), chooser("ui_language"));
     local("hotkey", Icons::Icon::keyboard, greyTile, t.settingsShortcut(), shortcutLabel(m_config.hotkey()),
           shortcut("hotkey"));
+    const QString dictationMode = QString::fromStdString(m_config.dictationMode());
+    local("dictation_mode", Icons::Icon::keyboard, greyTile, t.settingsDictationMode(),
+          labelOf(dictationModes(), dictationMode).value_or(t.dictationModeToggle()), chooser("dictation_mode"));
     local("paste_last_hotkey", Icons::Icon::keyboard, greyTile, t.settingsPasteLast(),
           shortcutLabel(m_config.pasteLastHotkey()), shortcut("paste_last_hotkey"));
     local("correct_hotkey", Icons::Icon::keyboard, greyTile, t.settingsCorrectWord(),

@@ -2,12 +2,22 @@
 
 namespace orvane {
 
-bool FakeHotkeyService::registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress) {
-    if (taken.count({modifiers, virtualKey})) return false;
-    for (const auto& r : registered)
-        if (r.modifiers == modifiers && r.virtualKey == virtualKey) return false;
-    registered.push_back({modifiers, virtualKey, std::move(onPress)});
+bool FakeHotkeyService::registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress,
+                                       std::function<void()> onRelease) {
+    if (taken.count({modifiers, virtualKey}) || isRegistered(modifiers, virtualKey)) return false;
+    registered.push_back({modifiers, virtualKey, std::move(onPress), std::move(onRelease)});
     return true;
+}
+
+void FakeHotkeyService::unregisterHotkey(unsigned modifiers, std::uint16_t virtualKey) {
+    std::erase_if(registered,
+                  [&](const Registration& r) { return r.modifiers == modifiers && r.virtualKey == virtualKey; });
+}
+
+bool FakeHotkeyService::isRegistered(unsigned modifiers, std::uint16_t virtualKey) const {
+    for (const auto& r : registered)
+        if (r.modifiers == modifiers && r.virtualKey == virtualKey) return true;
+    return false;
 }
 
 void FakeHotkeyService::unregisterAll() {
@@ -27,7 +37,18 @@ bool FakeHotkeyService::press(unsigned modifiers, std::uint16_t virtualKey) {
     for (const auto& r : registered) {
         if (r.modifiers == modifiers && r.virtualKey == virtualKey) {
             auto handler = r.onPress;  // the handler may unregister everything
-            handler();
+            if (handler) handler();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FakeHotkeyService::release(unsigned modifiers, std::uint16_t virtualKey) {
+    for (const auto& r : registered) {
+        if (r.modifiers == modifiers && r.virtualKey == virtualKey) {
+            auto handler = r.onRelease;
+            if (handler) handler();
             return true;
         }
     }

@@ -16,14 +16,21 @@ public:
         unsigned modifiers;
         std::uint16_t virtualKey;
         std::function<void()> onPress;
+        std::function<void()> onRelease;
     };
 
-    bool registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress) override;
+    using HotkeyService::registerHotkey;
+    bool registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress,
+                        std::function<void()> onRelease) override;
+    void unregisterHotkey(unsigned modifiers, std::uint16_t virtualKey) override;
     void unregisterAll() override;
     bool isFree(unsigned modifiers, std::uint16_t virtualKey) override;
 
     // Runs the handler of the registered combination; false when none is registered.
     bool press(unsigned modifiers, std::uint16_t virtualKey);
+    // Runs the release handler of the registered combination; false when none is registered.
+    bool release(unsigned modifiers, std::uint16_t virtualKey);
+    bool isRegistered(unsigned modifiers, std::uint16_t virtualKey) const;
 
     std::vector<Registration> registered;
     std::set<std::pair<unsigned, std::uint16_t>> taken;

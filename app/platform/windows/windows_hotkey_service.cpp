@@ -7,7 +7,8 @@
 
 namespace orvane {
 
-bool WindowsHotkeyService::registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress) {
+bool WindowsHotkeyService::registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress,
+                                          std::function<void()> onRelease) {
     const int id = m_nextId;
     // MOD_NOREPEAT: a held shortcut fires once, not at the keyboard's repeat rate (a held
     // Ctrl+Space would otherwise start and stop dictations in a row).
@@ -17,13 +18,29 @@ bool WindowsHotkeyService::registerHotkey(unsigned modifiers, std::uint16_t virt
     }
     m_lastError = 0;
     ++m_nextId;
-    m_handlers[id] = std::move(onPress);
+    m_registrations[id] = Registration{modifiers, virtualKey, std::move(onPress), std::move(onRelease)};
     return true;
 }
 
+void WindowsHotkeyService::unregister(int id) {
+    UnregisterHotKey(nullptr, id);
+    if (m_poller) KillTimer(m_poller->hwnd(), UINT_PTR(id));
+}
+
+void WindowsHotkeyService::unregisterHotkey(unsigned modifiers, std::uint16_t virtualKey) {
+    for (auto it = m_registrations.begin(); it != m_registrations.end();) {
+        if (it->second.modifiers == modifiers && it->second.virtualKey == virtualKey) {
+            unregister(it->first);
+            it = m_registrations.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void WindowsHotkeyService::unregisterAll() {
-    for (const auto& entry : m_handlers) UnregisterHotKey(nullptr, entry.first);
-    m_handlers.clear();
+    for (const auto& entry : m_registrations) unregister(entry.first);
+    m_registrations.clear();
 }
 
 bool WindowsHotkeyService::isFree(unsigned modifiers, std::uint16_t virtualKey) {
@@ -34,9 +51,34 @@ bool WindowsHotkeyService::isFree(unsigned modifiers, std::uint16_t virtualKey) 
 
 bool WindowsHotkeyService::handleMessage(const MSG& msg) {
     if (msg.message != WM_HOTKEY || msg.hwnd != nullptr) return false;
-    auto it = m_handlers.find(int(msg.wParam));
-    if (it == m_handlers.end()) return false;
-    auto handler = it->second;  // the handler may unregister everything
+    auto it = m_registrations.find(int(msg.wParam));
+    if (it == m_registrations.end()) return false;
+    Registration& r = it->second;
+    if (r.onRelease && !r.held) {
+        r.held = true;
+        if (!m_poller)
+            m_poller = std::make_unique<MessageWindow>(
+                [this](UINT message, WPARAM wParam, LPARAM, LRESULT&) { return onWindowMessage(message, wParam); });
+        SetTimer(m_poller->hwnd(), UINT_PTR(it->first), releasePollMs, nullptr);
+    }
+    auto handler = r.onPress;  // the handler may unregister everything
+    if (handler) handler();
+    return true;
+}
+
+bool WindowsHotkeyService::onWindowMessage(UINT message, WPARAM wParam) {
+    if (message != WM_TIMER) return false;
+    auto it = m_registrations.find(int(wParam));
+    if (it == m_registrations.end()) {
+        KillTimer(m_poller->hwnd(), wParam);
+        return true;
+    }
+    Registration& r = it->second;
+    // The high bit: the key is down now. The modifiers may go up first; the key decides.
+    if (GetAsyncKeyState(r.virtualKey) & 0x8000) return true;
+    KillTimer(m_poller->hwnd(), wParam);
+    r.held = false;
+    auto handler = r.onRelease;
     if (handler) handler();
     return true;
 }

@@ -4,18 +4,26 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "platform/hotkey_service.h"
+#include "platform/windows/message_window.h"
 
 namespace orvane {
 
 // System-wide shortcuts with RegisterHotKey, bound to the calling thread (no window): Windows
 // posts WM_HOTKEY to that thread's queue, and whoever runs the message loop hands each
 // message to `handleMessage` (in the Qt build, HotkeyEventFilter does).
+//
+// RegisterHotKey reports presses only. For a shortcut with a release handler, the key's state
+// is polled (GetAsyncKeyState) from a timer of a message window of ours while it is held,
+// which needs no keyboard hook and also works under Wine.
 class WindowsHotkeyService : public HotkeyService {
 public:
     // The hot-key identifier of the free test; registrations count up from 1 and never reach it.
     static constexpr int freeTestId = 0xBFF0;
+    // How often a held shortcut's key is looked at.
+    static constexpr UINT releasePollMs = 15;
 
     WindowsHotkeyService() = default;
     WindowsHotkeyService(const WindowsHotkeyService&) = delete;
@@ -24,7 +32,10 @@ public:
 
     // False when Windows refuses (ERROR_HOTKEY_ALREADY_REGISTERED, 1409, when another program
     // or this one holds the combination); `lastError()` then keeps the code.
-    bool registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress) override;
+    using HotkeyService::registerHotkey;
+    bool registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress,
+                        std::function<void()> onRelease) override;
+    void unregisterHotkey(unsigned modifiers, std::uint16_t virtualKey) override;
     void unregisterAll() override;
     // Registers under `freeTestId` and at once unregisters; any refusal reads as taken.
     bool isFree(unsigned modifiers, std::uint16_t virtualKey) override;
@@ -34,7 +45,18 @@ public:
     DWORD lastError() const { return m_lastError; }
 
 private:
-    std::map<int, std::function<void()>> m_handlers;
+    struct Registration {
+        unsigned modifiers;
+        std::uint16_t virtualKey;
+        std::function<void()> onPress, onRelease;
+        bool held = false;
+    };
+
+    void unregister(int id);
+    bool onWindowMessage(UINT message, WPARAM wParam);
+
+    std::map<int, Registration> m_registrations;
+    std::unique_ptr<MessageWindow> m_poller;  // made at the first held shortcut
     int m_nextId = 1;
     DWORD m_lastError = 0;
 };

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -25,6 +26,7 @@ KeySym keysymFor(std::uint16_t v) {
     case vk::space: return XK_space;
     case vk::insert: return XK_Insert;
     case vk::pause: return XK_Pause;
+    case vk::escape: return XK_Escape;
     default: return NoSymbol;
     }
 }
@@ -51,6 +53,9 @@ X11HotkeyService::~X11HotkeyService() {
 void X11HotkeyService::open() {
     if (m_display) return;
     m_display = std::make_unique<X11Display>();
+    // A held key then repeats as presses only, without a release before each.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(m_display->get(), True, &supported);
     m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_display->get()), QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { dispatch(); });
 }
@@ -85,14 +90,27 @@ void X11HotkeyService::ungrab(unsigned keycode, unsigned xModifiers) {
                                                          static_cast<std::uint16_t>(xModifiers | lock))));
 }
 
-bool X11HotkeyService::registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress) {
+bool X11HotkeyService::registerHotkey(unsigned modifiers, std::uint16_t virtualKey, std::function<void()> onPress,
+                                      std::function<void()> onRelease) {
     open();
     unsigned keycode = 0, xm = 0;
     if (!grabNew(modifiers, virtualKey, keycode, xm)) return false;
-    m_grabs.push_back({keycode, xm, std::move(onPress)});
+    m_grabs.push_back({keycode, xm, std::move(onPress), std::move(onRelease)});
     // Events may already wait in Xlib's queue, where the socket notifier cannot see them.
     QTimer::singleShot(0, m_notifier.get(), [this] { dispatch(); });
     return true;
+}
+
+void X11HotkeyService::unregisterHotkey(unsigned modifiers, std::uint16_t virtualKey) {
+    if (!m_display) return;
+    const KeySym ks = keysymFor(virtualKey);
+    const unsigned keycode = ks == NoSymbol ? 0 : XKeysymToKeycode(m_display->get(), ks);
+    const unsigned xm = xModifiersFor(modifiers);
+    std::erase_if(m_grabs, [&](const Grab& g) {
+        if (g.keycode != keycode || g.modifiers != xm) return false;
+        ungrab(g.keycode, g.modifiers);
+        return true;
+    });
 }
 
 void X11HotkeyService::unregisterAll() {
@@ -128,15 +146,51 @@ void X11HotkeyService::dispatch() {
     while (XPending(d)) {
         XEvent event;
         XNextEvent(d, &event);
-        if (event.type != KeyPress) continue;
-        const unsigned state =
-            event.xkey.state & ~(Mod2Mask | LockMask) & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
-        for (const Grab& g : m_grabs) {
-            if (g.keycode == event.xkey.keycode && g.modifiers == state) {
-                auto handler = g.onPress;  // the handler may unregister everything
-                if (handler) handler();
-                break;
+        if (event.type == KeyPress) {
+            pressed(event.xkey.keycode, event.xkey.state, event.xkey.time);
+        } else if (event.type == KeyRelease) {
+            // Without detectable repeat, a held key sends a release and a press with the same
+            // time stamp: neither is real.
+            if (XEventsQueued(d, QueuedAfterReading)) {
+                XEvent next;
+                XPeekEvent(d, &next);
+                if (next.type == KeyPress && next.xkey.keycode == event.xkey.keycode &&
+                    next.xkey.time == event.xkey.time) {
+                    XNextEvent(d, &next);
+                    continue;
+                }
             }
+            released(event.xkey.keycode);
+        }
+    }
+}
+
+void X11HotkeyService::pressed(unsigned keycode, unsigned state, unsigned long time) {
+    state &= ~(Mod2Mask | LockMask) & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
+    // Repeats follow each other well within this; a press after a longer pause is a new one
+    // even if its release was never seen.
+    constexpr unsigned long repeatGapMs = 1000;
+    for (Grab& g : m_grabs) {
+        if (g.keycode == keycode && g.modifiers == state) {
+            const bool repeat = g.held && time - g.lastPress < repeatGapMs;
+            g.lastPress = time;
+            if (repeat) return;
+            g.held = true;
+            auto handler = g.onPress;  // the handler may unregister everything
+            if (handler) handler();
+            return;
+        }
+    }
+}
+
+void X11HotkeyService::released(unsigned keycode) {
+    // The modifiers may have gone up first: the key alone names the grab.
+    for (Grab& g : m_grabs) {
+        if (g.keycode == keycode && g.held) {
+            g.held = false;
+            auto handler = g.onRelease;
+            if (handler) handler();
+            return;
         }
     }
 }

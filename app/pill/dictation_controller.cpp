@@ -201,7 +201,8 @@ Future<void> DictationController::_startSession() {
     // One dictation is kept at a time: while one is, the new one is not written to disk.
     m_journalWanted = !m_selfTesting && !m_kept;
     m_levels.fill(0);
-    m_heard = false;
+    // The self-test runs the whole road whatever the microphone gives.
+    m_heard = m_selfTesting;
     m_withheld.clear();
     m_silenceNoticed = false;
     m_holdHint = false;

@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include "l10n/l10n.h"
+#include "platform/key_event.h"
 #include "platform/x11/x11_hotkey_service.h"
 #include "support/desktop.h"
 #include "support/local_cloud.h"
@@ -601,6 +602,101 @@ private slots:
         const QByteArray geometry = m_desktop.run("xdotool", {"getwindowgeometry", QString::number(window)});
         QVERIFY2(geometry.contains("Geometry: 440x400"), geometry.constData());
         correction->kill();
+    }
+
+    // Hold to talk and its mix with toggling: the shortcut held while speaking, or tapped
+    // before and after; the text lands either way.
+    void shortcutModes_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("hold") << "hold" << true;
+        QTest::newRow("both, held") << "both" << true;
+        QTest::newRow("both, tapped") << "both" << false;
+    }
+    void shortcutModes() {
+        QFETCH(QString, mode);
+        QFETCH(bool, held);
+        m_pill->writeConfig(
+            QString(R"({"environment": "local", "dictation_mode": "%1", "ui_language": "en"})").arg(mode).toUtf8());
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        if (held) {
+            m_desktop.run("xdotool", {"keydown", "ctrl+space"});
+            QTest::qWait(300);
+            speak();
+            m_desktop.run("xdotool", {"keyup", "space", "keyup", "ctrl"});
+        } else {
+            dictate();
+        }
+        QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(mousepadShowsDictation(target));
+    }
+
+    // Escape cancels a recording from the editor in front: nothing is inserted, and Escape
+    // is free for the editor again as soon as the dictation has ended.
+    void escapeCancelsFromAnyApplication() {
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        X11HotkeyService other;
+        QVERIFY(other.isFree(0, vk::escape));
+        m_pill->press("ctrl+space");
+        QTest::qWait(300);
+        QVERIFY(!other.isFree(0, vk::escape));
+        speak();
+        m_pill->press("Escape");
+        QVERIFY(test::waitUntil([&] { return readFile(m_pill->dataFile("journal.txt")).contains("ANNULÉE"); }, 10s));
+        QVERIFY(test::waitUntil([&] { return other.isFree(0, vk::escape); }, 5s));
+        QTest::qWait(500);
+        QVERIFY(m_pill->waitForTimings(1, 0s).isEmpty());
+        QVERIFY(!mousepadText(target).contains(described));
+    }
+
+    // The virtual microphone with nothing played into it gives digital silence: it is named
+    // while recording, and the silent dictation is neither sent nor inserted.
+    void silentMicrophone() {
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        m_pill->press("ctrl+space");
+        QVERIFY2(test::waitUntil([&] { return readFile(m_pill->dataFile("journal.txt")).contains("MICRO SILENCIEUX"); },
+                                 10s),
+                 qPrintable(m_pill->journalAndTimings()));
+        m_pill->press("ctrl+space");
+        QVERIFY(
+            test::waitUntil([&] { return readFile(m_pill->dataFile("journal.txt")).contains("RIEN ENTENDU"); }, 10s));
+        QVERIFY(m_pill->waitForTimings(1, 500ms).isEmpty());
+        // The parts before the audio at most, no audio: 100 ms of it would be 3,200 bytes.
+        for (long long size : speechUploads()) QVERIFY2(size < 1000, qPrintable(QString::number(size)));
+        QVERIFY(!mousepadText(target).contains(described));
+    }
+
+    // The microphone removed from the sound server mid-dictation: what was said before is
+    // inserted, and the pill tells why the dictation ended.
+    void microphoneUnplugged() {
+        const auto target = openMousepad();
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        const auto remap = [&] {
+            for (const QByteArray& line : m_desktop.run("pactl", {"list", "short", "modules"}).split('\n'))
+                if (line.contains("module-remap-source")) return QString::fromUtf8(line.split('\t').value(0));
+            return QString();
+        };
+        const QString module = remap();
+        QVERIFY(!module.isEmpty());
+        m_pill->press("ctrl+space");
+        QTest::qWait(300);
+        speak();
+        m_desktop.run("pactl", {"unload-module", module});
+        const bool ended = m_pill->waitForTimings(1, 30s).size() == 1;
+        // Back for the tests that follow.
+        m_desktop.run("pactl", {"load-module", "module-remap-source", "source_name=mic", "master=mic_in.monitor",
+                                "source_properties=device.description=Virtual_microphone"});
+        m_desktop.run("pactl", {"set-default-source", "mic"});
+        QVERIFY2(ended, qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(readFile(m_pill->dataFile("journal.txt")).contains("MICRO DÉBRANCHÉ"));
+        QVERIFY(mousepadShowsDictation(target));
     }
 
     // Three short dictations, nothing inserted or filed.

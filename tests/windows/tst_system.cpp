@@ -120,6 +120,45 @@ WIN_TEST(hotkeyFiresThroughTheMessageLoopUntilUnregistered) {
     CHECK_EQ(presses, 1);
 }
 
+// A held shortcut: one press however long it is held, its release once the key goes up
+// (the modifiers released first), and Escape on its own claimed and given back.
+WIN_TEST(heldHotkeyReportsItsReleaseAndEscapeIsClaimedOnlyWhileRegistered) {
+    WindowsHotkeyService service;
+    int presses = 0, releases = 0;
+    bool pressed = false, released = false;
+    CHECK(service.registerHotkey(
+        mod::control, vk::space,
+        [&] {
+            ++presses;
+            pressed = true;
+        },
+        [&] {
+            ++releases;
+            released = true;
+        }));
+    WindowsKeySender keys;
+    keys.send({{KeyEvent::keyDown, 0, vk::control}, {KeyEvent::keyDown, 0, vk::space}});
+    CHECK(loopUntil(service, pressed, 5000));
+    // Still held: no release, however long.
+    CHECK(!loopUntil(service, released, 300));
+    keys.send({{KeyEvent::keyUp, 0, vk::control}});
+    CHECK(!loopUntil(service, released, 100));
+    keys.send({{KeyEvent::keyUp, 0, vk::space}});
+    CHECK(loopUntil(service, released, 5000));
+    CHECK_EQ(presses, 1);
+    CHECK_EQ(releases, 1);
+
+    bool escaped = false;
+    CHECK(service.registerHotkey(0, vk::escape, [&] { escaped = true; }));
+    CHECK(!service.isFree(0, vk::escape));
+    keys.send(press({vk::escape}));
+    CHECK(loopUntil(service, escaped, 5000));
+    service.unregisterHotkey(0, vk::escape);
+    CHECK(service.isFree(0, vk::escape));
+    // The dictation shortcut stays registered.
+    CHECK(!service.isFree(mod::control, vk::space));
+}
+
 WIN_TEST(instanceLockIsHeldAcrossProcessesUntilItsHolderEnds) {
     const std::string name = InstanceLock::lockName("pill", "C:\\Users\\Zoë Dupont\\AppData\\Roaming\\orvane_desktop");
     CHECK_EQ(name, std::string("orvane_desktop_pill_C__Users_Zo__Dupont_AppData_Roaming_orvane_desktop"));

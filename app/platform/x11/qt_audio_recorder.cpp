@@ -10,7 +10,17 @@
 
 namespace orvane {
 
-QtAudioRecorder::QtAudioRecorder() = default;
+QtAudioRecorder::QtAudioRecorder() : m_devices(std::make_unique<QMediaDevices>()) {
+    QObject::connect(m_devices.get(), &QMediaDevices::audioInputsChanged, m_devices.get(),
+                     [this] { checkDeviceStillThere(); });
+}
+
+void QtAudioRecorder::checkDeviceStillThere() {
+    if (!m_source) return;
+    for (const QAudioDevice& d : QMediaDevices::audioInputs())
+        if (d.id() == m_deviceId) return;
+    end("the microphone was disconnected");
+}
 
 QtAudioRecorder::~QtAudioRecorder() {
     m_onEnd = nullptr;
@@ -56,6 +66,7 @@ Future<void> QtAudioRecorder::start(const std::string& deviceId, ChunkHandler on
     m_onChunk = std::move(onChunk);
     m_onEnd = std::move(onEnd);
     m_odd.clear();
+    m_deviceId = device.id();
     m_stream = m_source->start();
     if (!m_stream || m_source->error() != QAudio::NoError) {
         m_source.reset();

@@ -7,11 +7,14 @@
 
 class QAudioSource;
 class QIODevice;
+class QMediaDevices;
 
 namespace orvane {
 
 // Capture through QAudioSource (PulseAudio here) in push mode, with a small buffer so that
-// the first chunk comes early.
+// the first chunk comes early. The sound server moves a stream whose microphone goes away to
+// another one; the recorder ends the stream instead, as a device failure, once the device it
+// opened is no longer listed.
 class QtAudioRecorder : public AudioRecorder {
 public:
     QtAudioRecorder();
@@ -28,12 +31,15 @@ public:
 private:
     void drain();
     void end(const std::string& error);
+    void checkDeviceStillThere();
 
     std::unique_ptr<QAudioSource> m_source;
     QIODevice* m_stream = nullptr;  // owned by m_source
     QByteArray m_odd;               // a byte of a sample split between two reads
     ChunkHandler m_onChunk;
     EndHandler m_onEnd;
+    QByteArray m_deviceId;  // of the device being recorded
+    std::unique_ptr<QMediaDevices> m_devices;
 };
 
 }  // namespace orvane

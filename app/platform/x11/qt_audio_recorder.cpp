@@ -10,9 +10,12 @@
 
 namespace orvane {
 
-QtAudioRecorder::QtAudioRecorder() : m_devices(std::make_unique<QMediaDevices>()) {
+QtAudioRecorder::QtAudioRecorder()
+    : m_devices(std::make_unique<QMediaDevices>()), m_deviceCheck(std::make_unique<QTimer>()) {
     QObject::connect(m_devices.get(), &QMediaDevices::audioInputsChanged, m_devices.get(),
                      [this] { checkDeviceStillThere(); });
+    m_deviceCheck->setInterval(500);
+    QObject::connect(m_deviceCheck.get(), &QTimer::timeout, m_deviceCheck.get(), [this] { checkDeviceStillThere(); });
 }
 
 void QtAudioRecorder::checkDeviceStillThere() {
@@ -78,6 +81,7 @@ Future<void> QtAudioRecorder::start(const std::string& deviceId, ChunkHandler on
                           "the microphone " + device.description().toStdString() + " cannot be opened")));
     }
     QObject::connect(m_stream, &QIODevice::readyRead, m_source.get(), [this] { drain(); });
+    m_deviceCheck->start();
     QObject::connect(m_source.get(), &QAudioSource::stateChanged, m_source.get(), [this](QAudio::State state) {
         if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError) {
             const std::string message = "the microphone stopped delivering audio";
@@ -105,6 +109,7 @@ void QtAudioRecorder::drain() {
 
 void QtAudioRecorder::end(const std::string& error) {
     if (!m_source) return;
+    m_deviceCheck->stop();
     drain();
     m_source->stop();
     m_stream = nullptr;

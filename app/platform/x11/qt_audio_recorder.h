@@ -8,13 +8,15 @@
 class QAudioSource;
 class QIODevice;
 class QMediaDevices;
+class QTimer;
 
 namespace orvane {
 
 // Capture through QAudioSource (PulseAudio here) in push mode, with a small buffer so that
 // the first chunk comes early. The sound server moves a stream whose microphone goes away to
 // another one; the recorder ends the stream instead, as a device failure, once the device it
-// opened is no longer listed.
+// opened is no longer listed (Qt 6.4 does not signal the change: the list is looked at twice a
+// second while recording).
 class QtAudioRecorder : public AudioRecorder {
 public:
     QtAudioRecorder();
@@ -40,6 +42,7 @@ private:
     EndHandler m_onEnd;
     QByteArray m_deviceId;  // of the device being recorded
     std::unique_ptr<QMediaDevices> m_devices;
+    std::unique_ptr<QTimer> m_deviceCheck;
 };
 
 }  // namespace orvane

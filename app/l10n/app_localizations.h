@@ -271,7 +271,10 @@ public:
     // --- Shortcut dialog ---
     virtual QString shortcutTitle() const = 0;
     virtual QString shortcutSave() const = 0;
-    virtual QString shortcutUnusable() const = 0;
+    // Names the system that switches keyboards with Alt+Shift (systemIsWindows).
+    QString shortcutUnusable() const;
+    virtual QString shortcutUnusableOnWindows() const = 0;
+    virtual QString shortcutUnusableOnTheSystem() const = 0;
     virtual QString shortcutTaken(const QString& label) const = 0;
     // The combination is already one of this program's other shortcuts.
     virtual QString shortcutOwn(const QString& label, ShortcutUse use) const = 0;

@@ -334,8 +334,11 @@ public:
     // --- Shortcut dialog ---
     QString shortcutTitle() const override { return u"Tastenkürzel"_s; }
     QString shortcutSave() const override { return u"Speichern"_s; }
-    QString shortcutUnusable() const override {
+    QString shortcutUnusableOnWindows() const override {
         return u"Verwenden Sie Strg, Alt oder Windows mit einem Buchstaben oder der Leertaste, oder eine Taste von F1 bis F12. Nicht Alt+Umschalt allein: Windows wechselt damit die Tastatur."_s;
+    }
+    QString shortcutUnusableOnTheSystem() const override {
+        return u"Verwenden Sie Strg, Alt oder Windows mit einem Buchstaben oder der Leertaste, oder eine Taste von F1 bis F12. Nicht Alt+Umschalt allein: das System wechselt damit die Tastatur."_s;
     }
     QString shortcutTaken(const QString& label) const override {
         return u"%1 wird bereits von einem anderen Programm verwendet."_s.arg(label);

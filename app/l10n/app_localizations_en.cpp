@@ -324,8 +324,11 @@ public:
     // --- Shortcut dialog ---
     QString shortcutTitle() const override { return u"Shortcut"_s; }
     QString shortcutSave() const override { return u"Save"_s; }
-    QString shortcutUnusable() const override {
+    QString shortcutUnusableOnWindows() const override {
         return u"Use Ctrl, Alt or Windows with a letter or Space, or a key from F1 to F12. Not Alt+Shift alone: Windows uses it to switch keyboards."_s;
+    }
+    QString shortcutUnusableOnTheSystem() const override {
+        return u"Use Ctrl, Alt or Windows with a letter or Space, or a key from F1 to F12. Not Alt+Shift alone: the system uses it to switch keyboards."_s;
     }
     QString shortcutTaken(const QString& label) const override {
         return u"%1 is already used by another program."_s.arg(label);

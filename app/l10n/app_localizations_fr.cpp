@@ -335,8 +335,11 @@ public:
     // --- Shortcut dialog ---
     QString shortcutTitle() const override { return u"Raccourci"_s; }
     QString shortcutSave() const override { return u"Enregistrer"_s; }
-    QString shortcutUnusable() const override {
+    QString shortcutUnusableOnWindows() const override {
         return u"Utilisez Ctrl, Alt ou Windows avec une lettre ou Espace, ou une touche de F1 à F12. Pas Alt+Maj seuls : Windows s'en sert pour changer de clavier."_s;
+    }
+    QString shortcutUnusableOnTheSystem() const override {
+        return u"Utilisez Ctrl, Alt ou Windows avec une lettre ou Espace, ou une touche de F1 à F12. Pas Alt+Maj seuls : le système s'en sert pour changer de clavier."_s;
     }
     QString shortcutTaken(const QString& label) const override {
         return u"%1 est déjà utilisé par un autre programme."_s.arg(label);

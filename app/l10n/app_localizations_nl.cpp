@@ -327,8 +327,11 @@ public:
     // --- Shortcut dialog ---
     QString shortcutTitle() const override { return u"Sneltoets"_s; }
     QString shortcutSave() const override { return u"Opslaan"_s; }
-    QString shortcutUnusable() const override {
+    QString shortcutUnusableOnWindows() const override {
         return u"Gebruik Ctrl, Alt of Windows met een letter of de spatiebalk, of een toets van F1 tot F12. Niet Alt+Shift alleen: Windows wisselt daarmee van toetsenbord."_s;
+    }
+    QString shortcutUnusableOnTheSystem() const override {
+        return u"Gebruik Ctrl, Alt of Windows met een letter of de spatiebalk, of een toets van F1 tot F12. Niet Alt+Shift alleen: het systeem wisselt daarmee van toetsenbord."_s;
     }
     QString shortcutTaken(const QString& label) const override {
         return u"%1 wordt al door een ander programma gebruikt."_s.arg(label);

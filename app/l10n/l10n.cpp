@@ -75,6 +75,10 @@ QString AppLocalizations::settingsSystemMicrophone() const {
     return systemIsWindows() ? settingsWindowsMicrophone() : settingsTheSystemMicrophone();
 }
 
+QString AppLocalizations::shortcutUnusable() const {
+    return systemIsWindows() ? shortcutUnusableOnWindows() : shortcutUnusableOnTheSystem();
+}
+
 const AppLocalizations& tr() { return g_current ? *g_current : appLocalizationsFr(); }
 
 void useLanguage(const std::string& code) {

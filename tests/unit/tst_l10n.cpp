@@ -95,6 +95,16 @@ private slots:
         }) << "Instellingen: de sneltoets Ctrl+Spatie wordt al door een ander programma gebruikt";
         QTest::newRow("correction title de") << "de" << Text([](auto& t) { return t.correctionWindowTitle(); })
                                              << QString("orvane ") + QChar(0x2013) + " Korrektur";
+        // This build is not the Windows one: the choices name the system; Windows keeps its own.
+        QTest::newRow("system named fr") << "fr" << Text([](auto& t) {
+            return t.settingsSameAsSystem() + " / " + t.settingsSystemMicrophone();
+        }) << "Comme le système / Par défaut du système";
+        QTest::newRow("Windows wording de")
+            << "de" << Text([](auto& t) { return t.settingsSameAsWindows() + " / " + t.settingsWindowsMicrophone(); })
+            << "Wie Windows / Windows-Standard";
+        QTest::newRow("keyboard switch named nl")
+            << "nl" << Text([](auto& t) { return t.shortcutUnusable().section(": ", -1); })
+            << "het systeem wisselt daarmee van toetsenbord.";
         QTest::newRow("key names de") << "de" << Text([](auto& t) {
             return t.keyCtrl() + "+" + t.keyShift() + "+" + t.keySpace();
         }) << "Strg+Umschalt+Leertaste";

@@ -5,7 +5,7 @@ orvane_mark_listed(${ORVANE_WINDOWS_SOURCES} ${ORVANE_WINDOWS_QT_SOURCES})
 
 set(X11_SOURCES
   x11/atspi_focus_probe.cpp x11/atspi_focus_probe.h x11/x11_foreground_window.cpp x11/x11_foreground_window.h
-  x11/flock_instance_lock.cpp x11/flock_instance_lock.h
+  x11/chunk_gatherer.cpp x11/chunk_gatherer.h x11/flock_instance_lock.cpp x11/flock_instance_lock.h
   x11/media_backend.cpp x11/media_backend.h
   x11/qt_audio_recorder.cpp x11/qt_audio_recorder.h x11/qt_sound_output.cpp x11/qt_sound_output.h
   x11/secret_service_protector.cpp x11/secret_service_protector.h

@@ -1,5 +1,6 @@
 // The ready tone's bytes, PlaySoundW, the device names, and the recorder capturing a 1 kHz tone
 // that the runner script plays into the PulseAudio microphone; and the same without a server.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -20,12 +21,15 @@ std::int16_t sampleAt(const std::vector<std::uint8_t>& wav, size_t i) {
 struct Capture {
     std::vector<std::int16_t> samples;
     size_t chunks = 0;
+    std::vector<size_t> sizes;
+    LARGE_INTEGER started{}, first{};  // performance counter at the start and at the first chunk
     bool oddChunk = false;
     int ends = 0;
     std::string endError = "<none>";
     AudioRecorder::ChunkHandler onChunk() {
         return [this](std::span<const std::uint8_t> c) {
-            ++chunks;
+            if (chunks++ == 0) QueryPerformanceCounter(&first);
+            sizes.push_back(c.size());
             oddChunk |= c.size() % 2 != 0;
             for (size_t i = 0; i + 1 < c.size(); i += 2) samples.push_back(std::int16_t(c[i] | (c[i + 1] << 8)));
         };
@@ -90,6 +94,7 @@ WIN_TEST(recorderCapturesTheFedTone) {
     for (const auto& d : devices) std::printf("    input device: %s [%s]\n", d.label.c_str(), d.id.c_str());
 
     Capture capture;
+    QueryPerformanceCounter(&capture.started);
     auto started = recorder.start("", capture.onChunk(), capture.onEnd());
     CHECK(started.isReady() && !started.hasError());
     CHECK(recorder.isRecording());
@@ -104,9 +109,17 @@ WIN_TEST(recorderCapturesTheFedTone) {
     CHECK_EQ(capture.endError, std::string(""));
     CHECK(!capture.oddChunk);
     const size_t n = capture.samples.size();
-    std::printf("    captured %zu samples in %zu chunks\n", n, capture.chunks);
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    std::printf("    captured %zu samples in %zu chunks, the first %.1f ms after the start\n", n, capture.chunks,
+                double(capture.first.QuadPart - capture.started.QuadPart) * 1000.0 / double(frequency.QuadPart));
     CHECK(n >= 16000);      // at least a second of the 1.5 s
     CHECK(n <= 16000 * 3);  // and not a flood
+    // The first chunk is short, so that it comes early; the rest are full buffers (the last
+    // one, cut by the stop, aside).
+    const size_t full = 32 * WindowsAudioRecorder::chunkMs;
+    CHECK_EQ(capture.sizes.front(), size_t(32 * WindowsAudioRecorder::firstChunkMs));
+    CHECK(std::count(capture.sizes.begin() + 1, capture.sizes.end() - 1, full) == std::ptrdiff_t(capture.chunks - 2));
 
     // The 1 kHz tone at 30 % of full scale: loud, and about 2,000 zero crossings a second.
     // Skip the start, where the stream may still be filling.

@@ -125,7 +125,7 @@ void WindowsAudioRecorder::open(const std::string& deviceId) {
         auto b = std::make_unique<Buffer>();
         b->bytes.resize(sampleRate * bytesPerSample * chunkMs / 1000);
         b->header.lpData = reinterpret_cast<LPSTR>(b->bytes.data());
-        b->header.dwBufferLength = DWORD(b->bytes.size());
+        b->header.dwBufferLength = i == 0 ? sampleRate * bytesPerSample * firstChunkMs / 1000 : DWORD(b->bytes.size());
         r = waveInPrepareHeader(m_wave, &b->header, sizeof(WAVEHDR));
         if (r == MMSYSERR_NOERROR) {
             b->prepared = true;
@@ -190,10 +190,18 @@ bool WindowsAudioRecorder::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (it == m_buffers.end()) return true;
     deliver(*header);
     // The handler may have stopped the recorder.
-    if (m_wave && !m_stopping) {
-        header->dwUser = ++m_sequence;
-        waveInAddBuffer(m_wave, header, sizeof(WAVEHDR));
+    if (!m_wave || m_stopping) return true;
+    Buffer& buffer = **it;
+    if (header->dwBufferLength != DWORD(buffer.bytes.size())) {
+        // The short first buffer: prepared again at the full length.
+        waveInUnprepareHeader(m_wave, header, sizeof(WAVEHDR));
+        header->dwBufferLength = DWORD(buffer.bytes.size());
+        header->dwFlags = 0;
+        buffer.prepared = waveInPrepareHeader(m_wave, header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
+        if (!buffer.prepared) return true;
     }
+    header->dwUser = ++m_sequence;
+    waveInAddBuffer(m_wave, header, sizeof(WAVEHDR));
     return true;
 }
 

@@ -16,8 +16,11 @@ namespace orvane {
 // delivered on the thread that runs the message loop, between its other events.
 class WindowsAudioRecorder : public AudioRecorder {
 public:
-    // Length of one buffer, and so of most chunks, and how many are queued.
+    // Length of one buffer, and so of most chunks, and how many are queued. The first buffer
+    // of a stream is filled to `firstChunkMs` only, so that the first audio comes early; it
+    // goes back into the queue at the full length.
     static constexpr DWORD chunkMs = 40;
+    static constexpr DWORD firstChunkMs = 10;
     static constexpr int bufferCount = 10;
 
     WindowsAudioRecorder();

@@ -68,7 +68,7 @@ Future<void> QtAudioRecorder::start(const std::string& deviceId, ChunkHandler on
     m_source->setBufferSize(bufferBytes);
     m_onChunk = std::move(onChunk);
     m_onEnd = std::move(onEnd);
-    m_odd.clear();
+    m_gatherer.reset();
     m_deviceId = device.id();
     m_stream = m_source->start();
     if (!m_stream || m_source->error() != QAudio::NoError) {
@@ -95,22 +95,20 @@ Future<void> QtAudioRecorder::start(const std::string& deviceId, ChunkHandler on
 }
 
 void QtAudioRecorder::drain() {
-    if (!m_stream) return;
-    QByteArray bytes = m_odd + m_stream->readAll();
-    m_odd.clear();
-    if (bytes.size() % 2) {
-        m_odd = bytes.right(1);
-        bytes.chop(1);
-    }
-    if (!bytes.isEmpty() && m_onChunk)
-        m_onChunk(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                                size_t(bytes.size())));
+    if (m_stream) deliver(m_gatherer.add(m_stream->readAll()));
+}
+
+void QtAudioRecorder::deliver(const QByteArray& chunk) {
+    if (!chunk.isEmpty() && m_onChunk)
+        m_onChunk(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(chunk.constData()),
+                                                size_t(chunk.size())));
 }
 
 void QtAudioRecorder::end(const std::string& error) {
     if (!m_source) return;
     m_deviceCheck->stop();
     drain();
+    deliver(m_gatherer.rest());
     m_source->stop();
     m_stream = nullptr;
     // Destroyed on the next turn: this may run inside one of its signals.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,35 @@ inline double residentMbOf(const std::string& process) {
     return 0.0;
 }
 inline double residentMbOf(long long pid) { return residentMbOf(std::to_string(pid)); }
+
+// What the resident memory of a process is made of, in MB, from /proc/<pid>/smaps_rollup:
+// the pages of its own (heap, stacks, written data) and the pages of files it maps that
+// other processes may share (the code of Qt and the other libraries); `proportional`
+// divides each shared page by the processes that map it.
+struct MemoryParts {
+    double resident = 0, own = 0, sharedFiles = 0, proportional = 0;
+};
+
+inline MemoryParts memoryPartsOf(long long pid) {
+    MemoryParts parts;
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);) {
+        const auto field = [&](const char* name) { return line.rfind(name, 0) == 0; };
+        const auto mb = [&] { return std::stod(line.substr(line.find(':') + 1)) / 1024.0; };
+        if (field("Rss:")) parts.resident = mb();
+        if (field("Pss:")) parts.proportional = mb();
+        if (field("Anonymous:")) parts.own = mb();
+        if (field("Shared_Clean:")) parts.sharedFiles = mb();
+    }
+    return parts;
+}
+
+inline std::string describe(const MemoryParts& m) {
+    char text[200];
+    std::snprintf(text, sizeof text, "%.1f MB: %.1f MB its own, %.1f MB shared library pages; proportional %.1f MB",
+                  m.resident, m.own, m.sharedFiles, m.proportional);
+    return text;
+}
 inline double residentMb() { return residentMbOf(std::string("self")); }
 
 }  // namespace orvane::bench

@@ -63,6 +63,7 @@ private:
 
 struct ProcessFigures {
     std::vector<double> shownMs, residentMb;
+    MemoryParts lastParts;
 };
 
 // Starts "--panel" `runs` times and waits for its window each time.
@@ -79,6 +80,7 @@ ProcessFigures panelStarts(test::HeadlessDesktop& desktop, test::PillProcess& pr
         figures.shownMs.push_back(double(clock.elapsed()));
         QTest::qWait(1000);
         figures.residentMb.push_back(residentMbOf(panel->processId()));
+        figures.lastParts = memoryPartsOf(panel->processId());
         program.closeSettings();
     }
     return figures;
@@ -97,6 +99,8 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
                 median(signedOut.shownMs), median(signedOut.residentMb));
     std::printf("  start to window shown, signed in        %7.1f ms   resident once shown %6.1f MB\n",
                 median(signedIn.shownMs), median(signedIn.residentMb));
+    std::printf("    signed out, the last start: %s\n    signed in, the last start: %s\n",
+                describe(signedOut.lastParts).c_str(), describe(signedIn.lastParts).c_str());
 }
 
 void inProcess(test::LocalCloud& cloud, int runs) {

@@ -4,7 +4,8 @@
 //   without the stand-in's own time), start to idle, resident memory, CPU while recording;
 // - the controller alone with the recording fakes (the audio fed in real time where time
 //   matters; the speech service answers at once; the backend is the stand-in on loopback):
-//   its own share of stop to text, and memory over a 600 s dictation fed at once.
+//   its own share of stop to text, the same for a dictation that follows the previous one
+//   at once, and memory over a 600 s dictation fed at once.
 // - the audio of the dictation under way written to disk: the cost of one append of 100 ms
 //   of audio over a 600 s dictation, and of a rewrite of its description, on the event
 //   loop's thread.
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -30,6 +32,7 @@
 #include "core/async.h"
 #include "core/data_folder.h"
 #include "handoff/panel_launcher.h"
+#include "input/text_inserter.h"
 #include "pill/dictation_controller.h"
 #include "pill/pill_process.h"
 #include "platform/fake/fake_platform.h"
@@ -92,6 +95,26 @@ double cpuMsOf(qint64 pid) {
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// Published figures of other dictation tools, beside ours: "peers X-Y ms, N-M times ours".
+struct PeerFigure {
+    double low, high;
+    const char* unit;
+};
+constexpr PeerFigure peersMicrophoneReady{80, 215, "ms"};  // shortcut to microphone ready
+constexpr PeerFigure peersPaste{100, 214, "ms"};           // text pasted after the stop
+constexpr PeerFigure peersResident{500, 500, "MB"};        // resident memory of an Electron peer
+
+std::string besidePeers(double ours, PeerFigure peer) {
+    char text[160];
+    const double floor = std::max(ours, 0.1);
+    if (peer.low == peer.high)
+        std::snprintf(text, sizeof text, "peers %.0f %s, %.0f times ours", peer.low, peer.unit, peer.low / floor);
+    else
+        std::snprintf(text, sizeof text, "peers %.0f-%.0f %s, %.0f-%.0f times ours", peer.low, peer.high, peer.unit,
+                      peer.low / floor, peer.high / floor);
+    return text;
+}
+
 // The real program, as a user runs it.
 void realProgram(test::HeadlessDesktop& desktop, int runs) {
     test::PillProcess pill(desktop);
@@ -112,6 +135,7 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     desktop.focusWindow(editor);
     spin(1000ms);
     const double rssIdle = residentMbOf(process->processId());
+    const MemoryParts partsIdle = memoryPartsOf(process->processId());
 
     std::vector<double> total, overhead, firstChunk;
     for (int i = 0; i < runs; ++i) {
@@ -130,6 +154,7 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
         spin(300ms);
     }
     const double rssAfter = residentMbOf(process->processId());
+    const MemoryParts partsAfter = memoryPartsOf(process->processId());
 
     pill.press("ctrl+space");
     spin(500ms);
@@ -142,16 +167,19 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     pill.waitForTimings(runs + 1, 30s);
 
     std::printf("real program on the headless desktop (%d dictations of 1.5 s pasted into mousepad)\n", runs);
-    std::printf("  shortcut to first audio chunk  p50 %7.1f ms   p90 %7.1f ms   (target < 100 ms)\n",
-                percentile(firstChunk, 0.5), percentile(firstChunk, 0.9));
-    std::printf("  stop to text in the editor     p50 %7.1f ms   p90 %7.1f ms   (all of it)\n", percentile(total, 0.5),
-                percentile(total, 0.9));
+    std::printf("  shortcut to first audio chunk  p50 %7.1f ms   p90 %7.1f ms   (%s)\n", percentile(firstChunk, 0.5),
+                percentile(firstChunk, 0.9), besidePeers(percentile(firstChunk, 0.5), peersMicrophoneReady).c_str());
+    std::printf("  stop to text in the editor     p50 %7.1f ms   p90 %7.1f ms   (all of it; %s)\n",
+                percentile(total, 0.5), percentile(total, 0.9),
+                besidePeers(percentile(total, 0.5), peersPaste).c_str());
     std::printf(
         "    minus transcription and formatting on the stand-in: p50 %5.1f ms   p90 %5.1f ms   (target p50 < 50 ms)\n",
         percentile(overhead, 0.5), percentile(overhead, 0.9));
     std::printf("  start to pill shown %.0f ms, to idle (settings window opened) %.0f ms   (polled every 50 ms)\n",
                 shownMs, idleMs);
-    std::printf("  resident memory idle %.1f MB, after %d dictations %.1f MB\n", rssIdle, runs, rssAfter);
+    std::printf("  resident memory idle %.1f MB, after %d dictations %.1f MB   (%s)\n", rssIdle, runs, rssAfter,
+                besidePeers(std::max(rssIdle, rssAfter), peersResident).c_str());
+    std::printf("    idle %s\n    after %s\n", describe(partsIdle).c_str(), describe(partsAfter).c_str());
     std::printf("  CPU while recording %.2f %% of one core   (target < 3 %%)\n", cpuShare);
 }
 
@@ -230,17 +258,42 @@ int main(int argc, char** argv) {
     spin(500ms);
     const double rssIdle = residentMb();
 
-    // Stop to delivered text, and start to first chunk (the fake stream delivers as soon as
-    // it is asked: this is the controller's own share).
-    std::vector<double> stopToText;
-    for (int i = 0; i < runs; ++i) {
+    // Stop to delivered text (the fake stream delivers as soon as it is asked: this is the
+    // controller's own share). Each dictation records 1 s in real time, as a user's does: the
+    // clipboard of the paste before has gone back by then. Then the same with the audio fed at
+    // once, 50 ms after the previous dictation: that paste waits until the previous one has
+    // been read (here the fixed put-back delay, the fake clipboard telling no reads), so that
+    // its target never gets the newer text.
+    // Two figures each: until the text is placed (the pill shows "done"), and until the
+    // dictation is also filed in the outbox (its files written and synced).
+    struct Delivery {
+        double placedMs, filedMs;
+    };
+    auto dictate = [&](bool realTime) {
         test::await(pill.toggle());
-        fakes.recorder->deliver(tone(100));
-        for (int c = 0; c < 9; ++c) fakes.recorder->deliver(tone(100));
+        for (int c = 0; c < 10; ++c) {
+            fakes.recorder->deliver(tone(100));
+            if (realTime) spin(100ms);
+        }
         QElapsedTimer stop;
+        double placedMs = 0;
+        const auto connection = QObject::connect(&pill, &DictationController::phaseChanged, [&](Phase phase) {
+            if (phase == Phase::done) placedMs = double(stop.nsecsElapsed()) / 1e6;
+        });
         stop.start();
         test::await(pill.toggle());
-        stopToText.push_back(double(stop.nsecsElapsed()) / 1e6);
+        QObject::disconnect(connection);
+        return Delivery{placedMs, double(stop.nsecsElapsed()) / 1e6};
+    };
+    std::vector<double> stopToText, stopToFiled, backToBack;
+    for (int i = 0; i < runs; ++i) {
+        const Delivery d = dictate(true);
+        stopToText.push_back(d.placedMs);
+        stopToFiled.push_back(d.filedMs);
+    }
+    spin(std::chrono::milliseconds(TextInserter::restoreDelayMs));
+    for (int i = 0; i < std::min(runs, 5); ++i) {
+        backToBack.push_back(dictate(false).placedMs);
         spin(50ms);
     }
 
@@ -271,6 +324,12 @@ int main(int argc, char** argv) {
     std::printf(
         "  stop to text delivered      p50 %7.1f ms   p90 %7.1f ms   (includes one desktopFormat on loopback)\n",
         percentile(stopToText, 0.5), percentile(stopToText, 0.9));
+    std::printf("    and filed in the outbox   p50 %7.1f ms   p90 %7.1f ms\n", percentile(stopToFiled, 0.5),
+                percentile(stopToFiled, 0.9));
+    std::printf(
+        "    a dictation delivered 50 ms after the previous one   p50 %7.1f ms   (waits for the previous paste's "
+        "read)\n",
+        percentile(backToBack, 0.5));
     std::printf("  pill start to idle              %7.1f ms\n", startMs);
     std::printf(
         "  resident memory             before %.1f MB, idle %.1f MB, during 600 s dictation %.1f MB, after %.1f MB "

@@ -11,6 +11,7 @@
 #include "cloud/backend_exception.h"
 #include "core/data_folder.h"
 #include "core/errors.h"
+#include "handoff/correction_handoff.h"
 #include "handoff/panel_launcher.h"
 #include "input/text_inserter.h"
 #include "l10n/l10n.h"
@@ -509,6 +510,136 @@ private slots:
             QCOMPARE(fakes->clipboard->written.size(), std::size_t(1));
         else
             QVERIFY(fakes->keys->batches.back() == typed);
+    }
+
+    // The correction shortcut on a word selected in the window in front, then what the
+    // correction window does: each branch's end on the pill, in the window, and in the journal.
+    void correction_data() {
+        QTest::addColumn<QString>("selection");  // what Ctrl+C copies; "-": nothing
+        QTest::addColumn<QString>("window");     // what the correction window does
+        QTest::addColumn<QString>("state");      // signed out, busy, or ready for it
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("pasted");   // the corrected text pasted, "" when none
+        QTest::addColumn<QString>("journal");  // a line the journal must hold
+        const QString selectFirst = lookupAppLocalizations("en").msgSelectWordFirst("Ctrl+Alt+L");
+        const int done = int(Phase::done), error = int(Phase::error), ready = int(Phase::ready),
+                  idle = int(Phase::idle), starting = int(Phase::starting);
+        QTest::newRow("corrected, its window in front again") << "Dupond"
+                                                              << "saves"
+                                                              << "" << done << "Corrected"
+                                                              << "Dupont"
+                                                              << "";
+        QTest::newRow("no selection") << "-"
+                                      << ""
+                                      << "" << error << selectFirst << ""
+                                      << "";
+        QTest::newRow("more than 80 characters") << QString(81, 'a') << ""
+                                                 << "" << error << selectFirst << ""
+                                                 << "";
+        QTest::newRow("a line break") << "two\nlines"
+                                      << ""
+                                      << "" << error << selectFirst << ""
+                                      << "";
+        QTest::newRow("another window in front after it") << "Dupond"
+                                                          << "saves, other window"
+                                                          << "" << ready << ""
+                                                          << ""
+                                                          << "";
+        QTest::newRow("closed without saving") << "Dupond"
+                                               << "cancels"
+                                               << "" << idle << ""
+                                               << ""
+                                               << "";
+        QTest::newRow("a dictation started meanwhile") << "Dupond"
+                                                       << "saves, dictation"
+                                                       << "" << starting << ""
+                                                       << ""
+                                                       << "";
+        QTest::newRow("the lexicon request fails") << "Dupond"
+                                                   << "saves, lexicon fails"
+                                                   << "" << done << "Corrected"
+                                                   << "Dupont"
+                                                   << "LEXIQUE";
+        QTest::newRow("the window does not start") << "Dupond"
+                                                   << "does not start"
+                                                   << "" << error << "Could not correct: "
+                                                   << ""
+                                                   << "ERREUR (correction)";
+        QTest::newRow("signed out") << "Dupond"
+                                    << ""
+                                    << "signed out" << idle << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("busy dictating") << "Dupond"
+                                        << ""
+                                        << "busy" << starting << ""
+                                        << ""
+                                        << "";
+    }
+    void correction() {
+        QFETCH(QString, selection);
+        QFETCH(QString, window);
+        QFETCH(QString, state);
+        QFETCH(int, phase);
+        QFETCH(QString, message);
+        QFETCH(QString, pasted);
+        QFETCH(QString, journal);
+        if (state != "signed out") signIn();
+        startPill();
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        fakes->keys->onSend = [&](const std::vector<KeyEvent>& events) {
+            const bool copies = std::any_of(events.begin(), events.end(),
+                                            [](const KeyEvent& e) { return e.vk == vk::keyC && !e.isUp(); });
+            if (copies && selection != "-") fakes->clipboard->setExternally(selection.toStdString());
+        };
+        panels.correction = [&](const QString&) -> Future<void> {
+            if (window == "does not start")
+                return Future<void>::failed(std::make_exception_ptr(StartError("no such program")));
+            if (window.startsWith("saves")) CorrectionHandoff{"Dupont", "fr"}.write(dataFolder());
+            if (window.contains("other window")) fakes->foreground->window = 2;
+            if (window.contains("dictation")) detach(pill->toggle());
+            if (window.contains("lexicon fails"))
+                cloud->fault({{"path", "/v1/projects/"}, {"status", 500}, {"times", 1}});
+            return Future<void>::ready();
+        };
+        if (state == "busy") test::await(pill->toggle());
+        const std::size_t written = fakes->clipboard->written.size();
+        test::await(process->textActions().correct());
+        QCOMPARE(int(pill->phase()), phase);
+        if (!message.isEmpty()) QVERIFY2(pill->message().startsWith(message), qPrintable(pill->message()));
+        const bool asked = state.isEmpty() && selection.size() <= 80 && selection != "-" && !selection.contains('\n');
+        QCOMPARE(panels.corrections, asked ? QStringList{selection} : QStringList{});
+        const std::vector<std::string> after(fakes->clipboard->written.begin() + std::ptrdiff_t(written),
+                                             fakes->clipboard->written.end());
+        QCOMPARE(std::count(after.begin(), after.end(), "Dupont"), pasted.isEmpty() ? 0 : 1);
+        if (window.startsWith("saves")) QCOMPARE(*pill->lastText(), QString("Dupont"));
+        // The selection copied goes back on the clipboard after a paste: while the fakes live.
+        if (!pasted.isEmpty()) QTest::qWait(TextInserter::restoreDelayMs + 100);
+        if (!journal.isEmpty()) {
+            QVERIFY(test::waitUntil([&] {
+                const auto all = lines(dataFile("journal.txt"));
+                return std::any_of(all.begin(), all.end(),
+                                   [&](const std::string& l) { return l.find(journal.toStdString()) != l.npos; });
+            }));
+        }
+    }
+
+    // Copy-last: the last dictation's text on the clipboard and "Copied"; nothing before one.
+    void copyLast() {
+        signIn();
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        speech.answers = {{"copy me", nullptr}};
+        startPill();
+        test::await(process->textActions().copyLast());
+        QCOMPARE(pill->phase(), Phase::idle);
+        QVERIFY(fakes->clipboard->written.empty());
+        dictate(1000);
+        fakes->clipboard->written.clear();
+        test::await(process->textActions().copyLast());
+        QCOMPARE(fakes->clipboard->written, std::vector<std::string>{pill->lastText()->toStdString()});
+        QCOMPARE(pill->phase(), Phase::done);
+        QCOMPARE(pill->message(), QString("Copied"));
     }
 
     void cancelWritesTwoJournalLines() {

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "core/data_folder.h"
 #include "l10n/l10n.h"
 #include "panel/recordings/play_button.h"
+#include "panel/recordings/playback_file.h"
 #include "panel/recordings/recordings_page.h"
 #include "panel/shell/card.h"
 #include "panel/shell/header.h"
@@ -47,6 +49,14 @@ QLabel* greyLine(int pixels) {
     return label;
 }
 
+// Windows' media player may let go of the file a moment after it was released: tried again for
+// a few seconds; a file still held then is removed at the next start of the settings process.
+void removeOnceReleased(fs::path file, int attempts = 20) {
+    if (PlaybackFile::remove(file) || attempts == 0) return;
+    QTimer::singleShot(250, QCoreApplication::instance(),
+                       [file = std::move(file), attempts] { removeOnceReleased(file, attempts - 1); });
+}
+
 }  // namespace
 
 QString RecordingPage::clock(std::int64_t ms) {
@@ -58,7 +68,7 @@ QString RecordingPage::clock(std::int64_t ms) {
 fs::path RecordingPage::audioFile(const Recording& recording) {
     const auto dot = recording.fileName.rfind('.');
     const std::string extension = dot == std::string::npos ? ".wav" : recording.fileName.substr(dot);
-    return dataFile("ecoute" + extension);
+    return PlaybackFile::choose(dataFolder(), extension);
 }
 
 RecordingPage::RecordingPage(Backend& backend, Recording recording, QWidget* parent)
@@ -205,14 +215,9 @@ void RecordingPage::_release() {
         delete m_player;  // with its audio output
         m_player = nullptr;
     }
-    std::error_code ignored;
-    fs::remove(m_audio, ignored);
+    removeOnceReleased(m_audio);
     // A download still under way finishes into the file later: remove it then.
-    if (m_download.valid() && !m_download.isReady())
-        m_download.then([file = m_audio] {
-            std::error_code unused;
-            fs::remove(file, unused);
-        });
+    if (m_download.valid() && !m_download.isReady()) m_download.then([file = m_audio] { PlaybackFile::remove(file); });
 }
 
 Future<void> RecordingPage::_loadAudio() {

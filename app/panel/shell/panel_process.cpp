@@ -1,7 +1,6 @@
 #include "panel/shell/panel_process.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -13,6 +12,7 @@
 #include "core/data_folder.h"
 #include "l10n/l10n.h"
 #include "panel/correction/correction_view.h"
+#include "panel/recordings/playback_file.h"
 #include "panel/shell/panel.h"
 #include "panel/shell/panel_look.h"
 #include "panel/shell/window_fit.h"
@@ -25,16 +25,10 @@ namespace {
 constexpr QSize minimumSize{400, 520};
 constexpr QSize correctionSize{440, 400};
 
-void removePlaybackLeftovers() {
-    QDir folder(toQString(dataFolder()));
-    if (!folder.exists()) return;
-    for (const QString& name : folder.entryList({QStringLiteral("ecoute.*")}, QDir::Files)) folder.remove(name);
-}
-
 }  // namespace
 
 int runPanel(Platform& platform, const std::optional<QString>& correctionText, QWidget* window) {
-    removePlaybackLeftovers();
+    PlaybackFile::removeLeftovers(dataFolder());
     AppConfig config;
     try {
         config = AppConfig::load();

@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "input/shortcut_check.h"
 #include "l10n/l10n.h"
+#include "platform/hotkey_service.h"
 
 namespace orvane {
 
@@ -160,6 +161,18 @@ std::optional<QString> Shortcut::fromKeyEvent(const QKeyEvent& event) {
     const Qt::KeyboardModifiers m = event.modifiers();
     return fromKeyDown(logical, physical, m & Qt::AltModifier, m & Qt::ControlModifier, m & Qt::ShiftModifier,
                        m & Qt::MetaModifier);
+}
+
+std::optional<QString> Shortcut::fromVirtualKey(unsigned modifiers, std::uint16_t virtualKey) {
+    // Letter keys carry the letter of the layout as their code on Windows; the others are found
+    // by their code.
+    QString logical;
+    if (virtualKey >= 'A' && virtualKey <= 'Z') logical = QChar(QLatin1Char(char('a' + (virtualKey - 'A'))));
+    std::uint32_t physical = 0;
+    for (const NamedKey& k : namedKeys)
+        if (k.virtualKey == virtualKey) physical = k.usage;
+    return fromKeyDown(logical, physical, modifiers & mod::alt, modifiers & mod::control, modifiers & mod::shift,
+                       modifiers & mod::win);
 }
 
 }  // namespace orvane

@@ -72,6 +72,10 @@ public:
     // The same for a Qt key press: letters come from the key in the current layout, the
     // other keys from their position.
     static std::optional<QString> fromKeyEvent(const QKeyEvent& event);
+
+    // The same for a key given as a Windows virtual-key code with modifier bits (MOD_ALT 1,
+    // MOD_CONTROL 2, MOD_SHIFT 4, MOD_WIN 8), as the hotkey service's key capture reports it.
+    static std::optional<QString> fromVirtualKey(unsigned modifiers, std::uint16_t virtualKey);
 };
 
 }  // namespace orvane

@@ -39,6 +39,17 @@ public:
     // Whether the combination could be registered now: registers it under a private
     // identifier and releases it at once. False on any failure, including no display.
     virtual bool isFree(unsigned modifiers, std::uint16_t virtualKey) = 0;
+
+    // Until releaseKeys(): a key pressed with Ctrl, Alt or the Windows key held, while a window
+    // of this process is in front, goes to `onPress` before any global shortcut sees it (this
+    // user's pill's own included) and goes nowhere else; `onPress` runs later on the event loop.
+    // False where the platform offers no such capture: there a keyboard grab of the window
+    // serves (X11 grabs beat global shortcuts).
+    virtual bool captureKeys(std::function<void(unsigned modifiers, std::uint16_t virtualKey)> onPress) {
+        (void)onPress;
+        return false;
+    }
+    virtual void releaseKeys() {}
 };
 
 }  // namespace orvane

@@ -154,6 +154,38 @@ private slots:
         QCOMPARE(asked.get(), result);
     }
 
+    // Where global shortcuts are matched before any window sees the key (Windows), the dialog
+    // takes the hotkey service's key capture while it is open: the pill's own shortcut and a
+    // new one reach the dialog, not the pill; a held one is refused; Ctrl+Escape cancels. Once
+    // closed, the pill's shortcut works again.
+    void capturedKeys() {
+        int pillPresses = 0;
+        QVERIFY(hotkeys.registerHotkey(mod::control, ' ', [&] { ++pillPresses; }));
+        {
+            ShortcutDialog dialog("ctrl+space", "Press it.", hotkeys, &window);
+            Future<std::optional<QVariant>> asked = dialog.ask();
+            QVERIFY(hotkeys.capturing && dialog.keysCaptured());
+            hotkeys.press(mod::control, ' ');
+            QCOMPARE(dialog.captured(), std::optional<QString>("ctrl+space"));
+            hotkeys.press(mod::control | mod::alt, 'K');
+            QCOMPARE(dialog.error(), QString("Ctrl+Alt+K is already used by another program."));
+            hotkeys.press(mod::control | mod::shift, 123);  // F12
+            QCOMPARE(dialog.captured(), std::optional<QString>("ctrl+shift+f12"));
+            dialog.saveButton()->click();
+            QCOMPARE(asked.get(), std::optional<QVariant>(QString("ctrl+shift+f12")));
+            QVERIFY(!hotkeys.capturing);
+            QCOMPARE(pillPresses, 0);
+        }
+        QVERIFY(hotkeys.press(mod::control, ' '));
+        QCOMPARE(pillPresses, 1);
+        ShortcutDialog dialog("ctrl+space", "Press it.", hotkeys, &window);
+        Future<std::optional<QVariant>> asked = dialog.ask();
+        hotkeys.press(mod::control, 27);  // Escape
+        QCOMPARE(asked.get(), std::optional<QVariant>());
+        QVERIFY(!hotkeys.capturing);
+        hotkeys.unregisterAll();
+    }
+
     // The program's other shortcuts are refused by what they do, whatever order their text
     // names the keys in; the current one and free ones are captured.
     void otherShortcuts() {

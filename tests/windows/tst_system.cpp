@@ -96,6 +96,38 @@ WIN_TEST(hotkeyTakenInAnotherProcessIsRefusedAndFiresThere) {
     CHECK(service.isFree(mod::control | mod::alt, f9));
 }
 
+// The shortcut dialog's capture: while a window of this process is in front, a combination
+// that another process registered comes here and not to its holder; after the release it
+// reaches the holder again. A key pressed without Ctrl, Alt or Windows is left to the window.
+WIN_TEST(keyCaptureTakesAHeldShortcutUntilReleased) {
+    UniqueHandle held(CreateEventW(nullptr, TRUE, FALSE, hotkeyHeld));
+    wintest::Child holder("holdHotkey");
+    CHECK_EQ(WaitForSingleObject(held.get(), 30000), DWORD(WAIT_OBJECT_0));
+
+    HWND front = CreateWindowExW(0, L"STATIC", L"orvane capture", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(front);
+    CHECK(wintest::waitUntil([&] { return GetForegroundWindow() == front; }));
+
+    WindowsHotkeyService service;
+    std::vector<std::pair<unsigned, std::uint16_t>> captured;
+    CHECK(service.captureKeys([&](unsigned modifiers, std::uint16_t key) { captured.emplace_back(modifiers, key); }));
+    WindowsKeySender().send(press({vk::control, vk::menu, f9}));
+    WindowsKeySender().send(press({'Q'}));
+    bool some = false;
+    loopUntil(service, some, 1000);
+    CHECK_EQ(captured.size(), std::size_t(1));
+    CHECK_EQ(captured.at(0).first, mod::control | mod::alt);
+    CHECK_EQ(captured.at(0).second, f9);
+    CHECK_EQ(holder.wait(300), -1L);  // the holder did not see it
+
+    service.releaseKeys();
+    WindowsKeySender().send(press({vk::control, vk::menu, f9}));
+    CHECK_EQ(holder.wait(30000), 0L);
+    CHECK_EQ(captured.size(), std::size_t(1));
+    DestroyWindow(front);
+}
+
 WIN_TEST(hotkeyFiresThroughTheMessageLoopUntilUnregistered) {
     WindowsHotkeyService service;
     int presses = 0;

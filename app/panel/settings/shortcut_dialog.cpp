@@ -10,6 +10,7 @@
 
 #include "input/shortcut.h"
 #include "l10n/l10n.h"
+#include "platform/hotkey_service.h"
 #include "ui/palette.h"
 
 namespace orvane {
@@ -120,6 +121,7 @@ ShortcutDialog::ShortcutDialog(const QString& current, const QString& prompt, Ho
 
 ShortcutDialog::~ShortcutDialog() {
     if (m_grabbing && windowHandle()) windowHandle()->setKeyboardGrabEnabled(false);
+    if (m_capturing) m_hotkeys.releaseKeys();
 }
 
 QString ShortcutDialog::error() const { return m_error; }
@@ -131,12 +133,20 @@ void ShortcutDialog::showEvent(QShowEvent* event) {
     setFocus(Qt::OtherFocusReason);
     m_grabAttempts = 0;
     _grabKeyboard();
+    // Windows matches RegisterHotKey's shortcuts before any window sees the key, grab or not:
+    // there the hotkey service takes the keys with Ctrl, Alt or Windows first.
+    if (!m_capturing)
+        m_capturing = m_hotkeys.captureKeys(
+            [this](unsigned modifiers, std::uint16_t virtualKey) { _onCapturedKey(modifiers, virtualKey); });
 }
 
 void ShortcutDialog::hideEvent(QHideEvent* event) {
     if (m_grabbing && windowHandle()) windowHandle()->setKeyboardGrabEnabled(false);
     m_grabbing = false;
     m_grabAttempts = maxGrabAttempts;  // no attempt still on its way grabs again
+    // The shortcuts work again at once, the pill's own included.
+    if (m_capturing) m_hotkeys.releaseKeys();
+    m_capturing = false;
     ModalDialog::hideEvent(event);
 }
 
@@ -179,10 +189,22 @@ void ShortcutDialog::_onKey(QKeyEvent* key) {
     }
     const bool shiftAtMost = (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
     if (key->key() == Qt::Key_Backtab || (shiftAtMost && key->key() == Qt::Key_Tab)) return;
-    const std::optional<QString> combination = Shortcut::fromKeyEvent(*key);
+    _take(Shortcut::fromKeyEvent(*key), isModifierKey(key->key()));
+}
+
+void ShortcutDialog::_onCapturedKey(unsigned modifiers, std::uint16_t virtualKey) {
+    constexpr std::uint16_t escape = 27;  // VK_ESCAPE, with a modifier held
+    if (virtualKey == escape) {
+        reject();
+        return;
+    }
+    _take(Shortcut::fromVirtualKey(modifiers, virtualKey), false);
+}
+
+void ShortcutDialog::_take(const std::optional<QString>& combination, bool modifierKey) {
     const Other* other = combination && !sameKeys(*combination, m_current) ? _other(*combination) : nullptr;
     if (!combination) {
-        if (isModifierKey(key->key())) return;  // still holding modifiers
+        if (modifierKey) return;  // still holding modifiers
         m_error = orvane::tr().shortcutUnusable();
     } else if (other) {
         m_captured.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,8 @@ class HotkeyService;
 // captured text (enabled only while one is captured); "Cancel" and Escape close it with none.
 //
 // The dialog takes every key event while it is open, the keyboard included: a combination
-// that this user's own pill has registered reaches the dialog instead of the pill. The
+// that this user's own pill has registered reaches the dialog instead of the pill (on X11 by a
+// keyboard grab, on Windows by the hotkey service's key capture, released when it closes). The
 // current shortcut is never put to the free test, since the pill holds it; the program's
 // other shortcuts are refused by name.
 //
@@ -46,8 +48,9 @@ public:
     QString shown() const;
     QPushButton* saveButton() const { return m_save; }
     QPushButton* cancelButton() const { return m_cancel; }
-    // Whether the dialog holds the keyboard now.
+    // Whether the dialog holds the keyboard now: a window grab, or the hotkey service's capture.
     bool keyboardGrabbed() const { return m_grabbing; }
+    bool keysCaptured() const { return m_capturing; }
 
 protected:
     bool event(QEvent* event) override;
@@ -56,6 +59,8 @@ protected:
 
 private:
     void _onKey(QKeyEvent* key);
+    void _onCapturedKey(unsigned modifiers, std::uint16_t virtualKey);
+    void _take(const std::optional<QString>& combination, bool modifierKey);
     void _grabKeyboard();
     void _update();
 
@@ -73,6 +78,7 @@ private:
     static constexpr int maxGrabAttempts = 200;
     static constexpr int grabRetryMs = 25;
     bool m_grabbing = false;
+    bool m_capturing = false;  // the hotkey service's key capture is ours
     int m_grabAttempts = 0;
 };
 

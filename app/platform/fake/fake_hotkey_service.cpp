@@ -33,7 +33,23 @@ bool FakeHotkeyService::isFree(unsigned modifiers, std::uint16_t virtualKey) {
     return true;
 }
 
+bool FakeHotkeyService::captureKeys(std::function<void(unsigned modifiers, std::uint16_t virtualKey)> onPress) {
+    capture = std::move(onPress);
+    capturing = true;
+    return true;
+}
+
+void FakeHotkeyService::releaseKeys() {
+    capture = nullptr;
+    capturing = false;
+}
+
 bool FakeHotkeyService::press(unsigned modifiers, std::uint16_t virtualKey) {
+    if (capturing && (modifiers & (mod::control | mod::alt | mod::win))) {
+        auto handler = capture;
+        handler(modifiers, virtualKey);
+        return true;
+    }
     for (const auto& r : registered) {
         if (r.modifiers == modifiers && r.virtualKey == virtualKey) {
             auto handler = r.onPress;  // the handler may unregister everything

@@ -26,7 +26,11 @@ public:
     void unregisterAll() override;
     bool isFree(unsigned modifiers, std::uint16_t virtualKey) override;
 
-    // Runs the handler of the registered combination; false when none is registered.
+    bool captureKeys(std::function<void(unsigned modifiers, std::uint16_t virtualKey)> onPress) override;
+    void releaseKeys() override;
+
+    // Runs the handler of the registered combination; false when none is registered. While the
+    // keys are captured, the capture gets the press instead (true).
     bool press(unsigned modifiers, std::uint16_t virtualKey);
     // Runs the release handler of the registered combination; false when none is registered.
     bool release(unsigned modifiers, std::uint16_t virtualKey);
@@ -36,6 +40,8 @@ public:
     std::set<std::pair<unsigned, std::uint16_t>> taken;
     std::vector<std::pair<unsigned, std::uint16_t>> freeTests;  // every isFree question
     int unregisterCalls = 0;
+    bool capturing = false;
+    std::function<void(unsigned, std::uint16_t)> capture;
 };
 
 }  // namespace orvane

@@ -7,7 +7,8 @@
 set(ORVANE_WINDOWS_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ORVANE_WINDOWS_SOURCES
   clipboard_session.h com_apartment.h com_ptr.h global_lock.h global_memory.h local_buffer.h
-  message_window.cpp message_window.h ui_automation.h unique_handle.h variant.h
+  keyboard_capture.cpp keyboard_capture.h message_window.cpp message_window.h ui_automation.h
+  unique_handle.h variant.h
   wide_string.cpp wide_string.h windows_error.h
   windows_audio_recorder.cpp windows_audio_recorder.h windows_clipboard.cpp windows_clipboard.h
   windows_focus_probe.cpp windows_focus_probe.h windows_foreground_window.cpp windows_foreground_window.h

@@ -49,7 +49,31 @@ bool WindowsHotkeyService::isFree(unsigned modifiers, std::uint16_t virtualKey) 
     return true;
 }
 
+bool WindowsHotkeyService::captureKeys(std::function<void(unsigned modifiers, std::uint16_t virtualKey)> onPress) {
+    releaseKeys();
+    const DWORD thread = GetCurrentThreadId();
+    m_capture = std::make_unique<KeyboardCapture>([thread](unsigned modifiers, std::uint16_t virtualKey) {
+        PostThreadMessageW(thread, capturedKeyMessage, modifiers, virtualKey);
+    });
+    if (!m_capture->valid()) {
+        m_capture.reset();
+        return false;
+    }
+    m_onCaptured = std::move(onPress);
+    return true;
+}
+
+void WindowsHotkeyService::releaseKeys() {
+    m_capture.reset();
+    m_onCaptured = nullptr;
+}
+
 bool WindowsHotkeyService::handleMessage(const MSG& msg) {
+    if (msg.message == capturedKeyMessage && msg.hwnd == nullptr) {
+        // A key still on its way after the release goes nowhere.
+        if (auto handler = m_onCaptured) handler(unsigned(msg.wParam), std::uint16_t(msg.lParam));
+        return true;
+    }
     if (msg.message != WM_HOTKEY || msg.hwnd != nullptr) return false;
     auto it = m_registrations.find(int(msg.wParam));
     if (it == m_registrations.end()) return false;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/hotkey_service.h"
+#include "platform/windows/keyboard_capture.h"
 #include "platform/windows/message_window.h"
 
 namespace orvane {
@@ -28,7 +29,10 @@ public:
     WindowsHotkeyService() = default;
     WindowsHotkeyService(const WindowsHotkeyService&) = delete;
     WindowsHotkeyService& operator=(const WindowsHotkeyService&) = delete;
-    ~WindowsHotkeyService() override { unregisterAll(); }
+    ~WindowsHotkeyService() override {
+        releaseKeys();
+        unregisterAll();
+    }
 
     // False when Windows refuses (ERROR_HOTKEY_ALREADY_REGISTERED, 1409, when another program
     // or this one holds the combination); `lastError()` then keeps the code.
@@ -39,8 +43,13 @@ public:
     void unregisterAll() override;
     // Registers under `freeTestId` and at once unregisters; any refusal reads as taken.
     bool isFree(unsigned modifiers, std::uint16_t virtualKey) override;
+    // A low-level keyboard hook (KeyboardCapture); each press is posted to this thread's queue
+    // and handed to `onPress` by `handleMessage`, outside the hook.
+    bool captureKeys(std::function<void(unsigned modifiers, std::uint16_t virtualKey)> onPress) override;
+    void releaseKeys() override;
 
-    // Runs the handler of a WM_HOTKEY of ours; true when the message was one.
+    // Runs the handler of a WM_HOTKEY of ours, or of a key the capture took; true when the
+    // message was one.
     bool handleMessage(const MSG& msg);
     DWORD lastError() const { return m_lastError; }
 
@@ -57,6 +66,13 @@ private:
 
     std::map<int, Registration> m_registrations;
     std::unique_ptr<MessageWindow> m_poller;  // made at the first held shortcut
+
+    // The thread message that carries a captured key: WM_APP + 0x4F0, the modifiers in
+    // wParam, the virtual key in lParam.
+    static constexpr UINT capturedKeyMessage = WM_APP + 0x4F0;
+
+    std::unique_ptr<KeyboardCapture> m_capture;
+    std::function<void(unsigned, std::uint16_t)> m_onCaptured;
     int m_nextId = 1;
     DWORD m_lastError = 0;
 };

@@ -29,8 +29,7 @@ public:
         return hotkeyLabel + u" loslassen zum Beenden"_s;
     }
     QString pillMicrophoneSilent(const QString& device) const override {
-        return device.isEmpty() ? u"Kein Ton vom Mikrofon. Stummgeschaltet?"_s
-                                : u"Kein Ton von "_s + device + u". Stummgeschaltet?"_s;
+        return device.isEmpty() ? u"Kein Ton vom Mikrofon"_s : u"Kein Ton von "_s + device;
     }
     QString msgCouldNotStart(const QString& reason) const override { return u"Start nicht möglich: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Fehler: "_s + reason; }
@@ -297,7 +296,7 @@ public:
     QString insertPaste() const override { return u"Einfügen"_s; }
     QString insertType() const override { return u"Simuliertes Tippen"_s; }
     QString settingsDictationMode() const override { return u"Diktiermodus"_s; }
-    QString dictationModeToggle() const override { return u"Drücken zum Starten und Beenden"_s; }
+    QString dictationModeToggle() const override { return u"Starten und beenden"_s; }
     QString dictationModeHold() const override { return u"Halten zum Sprechen"_s; }
     QString dictationModeBoth() const override { return u"Tippen oder halten"_s; }
     QString settingsComputerFooter() const override {

@@ -29,8 +29,7 @@ public:
         return u"Release "_s + hotkeyLabel + u" to finish"_s;
     }
     QString pillMicrophoneSilent(const QString& device) const override {
-        return device.isEmpty() ? u"No sound from the microphone. Is it muted?"_s
-                                : u"No sound from "_s + device + u". Is it muted?"_s;
+        return device.isEmpty() ? u"No sound from the microphone"_s : u"No sound from "_s + device;
     }
     QString msgCouldNotStart(const QString& reason) const override { return u"Could not start: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Error: "_s + reason; }
@@ -287,7 +286,7 @@ public:
     QString insertPaste() const override { return u"Paste"_s; }
     QString insertType() const override { return u"Simulated typing"_s; }
     QString settingsDictationMode() const override { return u"Dictation mode"_s; }
-    QString dictationModeToggle() const override { return u"Press to start and stop"_s; }
+    QString dictationModeToggle() const override { return u"Start and stop"_s; }
     QString dictationModeHold() const override { return u"Hold to talk"_s; }
     QString dictationModeBoth() const override { return u"Tap or hold"_s; }
     QString settingsComputerFooter() const override {

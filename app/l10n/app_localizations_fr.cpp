@@ -29,8 +29,7 @@ public:
         return u"Relâchez "_s + hotkeyLabel + u" pour terminer"_s;
     }
     QString pillMicrophoneSilent(const QString& device) const override {
-        return device.isEmpty() ? u"Aucun son du microphone. Est-il coupé ?"_s
-                                : u"Aucun son de "_s + device + u". Est-il coupé ?"_s;
+        return device.isEmpty() ? u"Aucun son du microphone"_s : u"Aucun son de "_s + device;
     }
     QString msgCouldNotStart(const QString& reason) const override { return u"Démarrage impossible : "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Erreur : "_s + reason; }
@@ -298,9 +297,9 @@ public:
     QString insertPaste() const override { return u"Coller"_s; }
     QString insertType() const override { return u"Frappe simulée"_s; }
     QString settingsDictationMode() const override { return u"Mode de dictée"_s; }
-    QString dictationModeToggle() const override { return u"Appuyer pour démarrer et arrêter"_s; }
+    QString dictationModeToggle() const override { return u"Démarrer et arrêter"_s; }
     QString dictationModeHold() const override { return u"Maintenir pour parler"_s; }
-    QString dictationModeBoth() const override { return u"Appui court ou maintenu"_s; }
+    QString dictationModeBoth() const override { return u"Appui ou maintien"_s; }
     QString settingsComputerFooter() const override {
         return u"« Réinsérer la dernière dictée » écrit à nouveau votre dernier texte à l'emplacement du curseur. « Corriger un mot » : sélectionnez un mot mal orthographié, appuyez sur le raccourci et tapez l'orthographe correcte ; elle remplace le mot et rejoint votre dictionnaire. Le micro écoute quand les barres de l'indicateur deviennent rouges ; le son le signale aussi. La frappe simulée sert aux programmes et bureaux à distance qui refusent le collage."_s;
     }

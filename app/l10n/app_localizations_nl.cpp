@@ -29,8 +29,7 @@ public:
         return u"Laat "_s + hotkeyLabel + u" los om te stoppen"_s;
     }
     QString pillMicrophoneSilent(const QString& device) const override {
-        return device.isEmpty() ? u"Geen geluid van de microfoon. Staat hij gedempt?"_s
-                                : u"Geen geluid van "_s + device + u". Staat het gedempt?"_s;
+        return device.isEmpty() ? u"Geen geluid van de microfoon"_s : u"Geen geluid van "_s + device;
     }
     QString msgCouldNotStart(const QString& reason) const override { return u"Starten mislukt: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Fout: "_s + reason; }
@@ -292,9 +291,9 @@ public:
     QString insertPaste() const override { return u"Plakken"_s; }
     QString insertType() const override { return u"Gesimuleerd typen"_s; }
     QString settingsDictationMode() const override { return u"Dicteermodus"_s; }
-    QString dictationModeToggle() const override { return u"Indrukken om te starten en te stoppen"_s; }
-    QString dictationModeHold() const override { return u"Ingedrukt houden om te praten"_s; }
-    QString dictationModeBoth() const override { return u"Tikken of ingedrukt houden"_s; }
+    QString dictationModeToggle() const override { return u"Starten en stoppen"_s; }
+    QString dictationModeHold() const override { return u"Ingedrukt houden"_s; }
+    QString dictationModeBoth() const override { return u"Tikken of houden"_s; }
     QString settingsComputerFooter() const override {
         return u"‘Laatste dictaat opnieuw invoegen’ schrijft uw laatste tekst opnieuw waar de cursor staat. ‘Een woord verbeteren’: selecteer een verkeerd gespeld woord, druk op de sneltoets en typ de juiste spelling; die vervangt het woord en komt in uw woordenboek. De microfoon luistert als de balkjes van de indicator rood worden; het geluid geeft het ook aan. Gesimuleerd typen is bedoeld voor programma's en externe bureaubladen die plakken weigeren."_s;
     }

@@ -100,10 +100,12 @@ void WindowsAudioRecorder::open(const std::string& deviceId) {
     if (waveInGetNumDevs() == 0)
         throw PlatformError(PlatformError::Kind::noMicrophone, "no recording device is available");
     UINT device = WAVE_MAPPER;  // the system default, also for an identifier no longer present
+    m_deviceId.clear();
     if (!deviceId.empty()) {
         for (const auto& d : devices())
             if (d.info.id == deviceId) {
                 device = d.index;
+                m_deviceId = deviceId;
                 break;
             }
     }
@@ -140,6 +142,25 @@ void WindowsAudioRecorder::open(const std::string& deviceId) {
         throw PlatformError(PlatformError::Kind::microphoneUnusable,
                             "the recording device cannot be started: " + mmError(r));
     }
+    m_lastData = GetTickCount();
+    SetTimer(m_window.hwnd(), 1, deviceCheckMs, nullptr);
+}
+
+void WindowsAudioRecorder::fail(const std::string& error) {
+    if (!m_wave || m_closing) return;
+    close();
+    if (auto onEnd = std::exchange(m_onEnd, nullptr)) onEnd(error);
+}
+
+void WindowsAudioRecorder::checkDevice() {
+    if (!m_wave || m_stopping || GetTickCount() - m_lastData < stallMs) return;
+    bool listed = false;
+    if (m_deviceId.empty()) {
+        listed = waveInGetNumDevs() > 0;
+    } else {
+        for (const auto& d : devices()) listed = listed || d.info.id == m_deviceId;
+    }
+    if (!listed) fail("the microphone was disconnected");
 }
 
 Future<void> WindowsAudioRecorder::stop() {
@@ -153,6 +174,7 @@ Future<void> WindowsAudioRecorder::stop() {
 void WindowsAudioRecorder::close() {
     if (!m_wave || m_closing) return;
     m_closing = m_stopping = true;
+    KillTimer(m_window.hwnd(), 1);
     // waveInReset marks every queued buffer done, the one being filled with what it holds.
     waveInReset(m_wave);
     // Deliver, in queue order, what the returned buffers hold, including those whose
@@ -183,11 +205,16 @@ void WindowsAudioRecorder::deliver(WAVEHDR& header) {
 }
 
 bool WindowsAudioRecorder::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) {
+        checkDevice();
+        return true;
+    }
     if (message != MM_WIM_DATA) return message == MM_WIM_OPEN || message == MM_WIM_CLOSE;
     if (!m_wave || m_stopping || reinterpret_cast<HWAVEIN>(wParam) != m_wave) return true;
     auto* header = reinterpret_cast<WAVEHDR*>(lParam);
     auto it = std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return &b->header == header; });
     if (it == m_buffers.end()) return true;
+    m_lastData = GetTickCount();
     deliver(*header);
     // The handler may have stopped the recorder.
     if (!m_wave || m_stopping) return true;
@@ -201,7 +228,8 @@ bool WindowsAudioRecorder::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (!buffer.prepared) return true;
     }
     header->dwUser = ++m_sequence;
-    waveInAddBuffer(m_wave, header, sizeof(WAVEHDR));
+    if (const MMRESULT r = waveInAddBuffer(m_wave, header, sizeof(WAVEHDR)); r != MMSYSERR_NOERROR)
+        fail("the microphone stopped delivering audio: " + mmError(r));
     return true;
 }
 

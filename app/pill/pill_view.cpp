@@ -191,10 +191,12 @@ void PillView::_describe() {
     QString state;
     switch (s.phase) {
     case Phase::idle: state = s.signedIn ? s.hotkeyLabel : t.pillLogIn(); break;
-    case Phase::starting: state = t.pillStarting(); break;
-    case Phase::recording: state = t.pillListening(); break;
+    case Phase::starting: state = s.notice.isEmpty() ? t.pillStarting() : s.notice; break;
+    case Phase::recording: state = s.notice.isEmpty() ? t.pillListening() : s.notice; break;
     case Phase::processing: state = t.pillProcessing(); break;
-    case Phase::done: state = s.message.isEmpty() ? t.pillInserted() : s.message; break;
+    case Phase::done:
+        state = !s.notice.isEmpty() ? s.notice : s.message.isEmpty() ? t.pillInserted() : s.message;
+        break;
     case Phase::ready:
         state = s.pasteLabel.isEmpty() ? t.pillTextReadyNoField() : t.pillTextReadyPlaceCursor(s.pasteLabel);
         break;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include "panel/shell/panel_look.h"
 #include "panel/shell/row.h"
 #include "panel/shell/version.h"
+#include "panel/shell/window_fit.h"
 #include "platform/fake/fake_web_browser.h"
 #include "ui/palette.h"
 
@@ -120,6 +122,90 @@ private slots:
         QVERIFY(row.heightForWidth(400) > 44);
         QVERIFY(g.value.left() >= g.title.right());
         QVERIFY(g.value.width() > 0);
+    }
+
+    // The window on its screen, in logical pixels: 1920 × 1080 at 100 % and at 200 % (960 ×
+    // 540 less a task bar), and a screen offset to the right of another. The frame stays on
+    // the screen and the minimum size gives way to a screen smaller than it.
+    void windowFitsTheScreen_data() {
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("content");
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("100 %") << QSize(440, 640) << QRect(0, 0, 1920, 1040) << QRect(740, 216, 440, 640)
+                               << QSize(400, 520);
+        QTest::newRow("200 %") << QSize(440, 640) << QRect(0, 0, 960, 520) << QRect(260, 40, 440, 472)
+                               << QSize(400, 472);
+        QTest::newRow("second screen, 200 %")
+            << QSize(440, 640) << QRect(1920, 0, 960, 540) << QRect(2180, 40, 440, 492) << QSize(400, 492);
+        QTest::newRow("wider than the screen")
+            << QSize(1200, 300) << QRect(0, 0, 800, 600) << QRect(8, 56, 784, 520) << QSize(400, 520);
+    }
+    void windowFitsTheScreen() {
+        QFETCH(QSize, wanted);
+        QFETCH(QRect, area);
+        QFETCH(QRect, content);
+        QFETCH(QSize, minimum);
+        const windowFit::Fit fit = windowFit::fit(wanted, QSize(400, 520), area);
+        QCOMPARE(fit.content, content);
+        QCOMPARE(fit.minimum, minimum);
+        QVERIFY(area.contains(fit.content.marginsAdded(windowFit::assumedFrame)));
+    }
+
+    // The keyboard on the shared blocks: Enter and Space press a focused row, a form line
+    // and a button alike; a line whose control takes the focus (a text field) leaves it to
+    // the control; Escape closes a page, and the focus returns to what opened it.
+    void keyboard() {
+        applyPanelLook();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        int taps = 0;
+        auto content = rowContent("Insertion", QString("Simulated typing"), true);
+        content.action = [&] { ++taps; };
+        auto* row = new Row(content);
+        auto* line = new FormRow("Country", new QLabel("Belgium"), [&] { ++taps; });
+        auto* field = new QLineEdit;
+        auto* fieldLine = new FormRow("User", field, [&] { field->setFocus(); });
+        auto* button = new QPushButton("Log in");
+        connect(button, &QPushButton::clicked, [&] { ++taps; });
+        for (QWidget* w : std::initializer_list<QWidget*>{row, line, fieldLine, button}) layout->addWidget(w);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(row->accessibleName(), QString("Insertion, Simulated typing"));
+        QCOMPARE(fieldLine->focusPolicy(), Qt::NoFocus);
+        int expected = 0;
+        for (QWidget* target : std::initializer_list<QWidget*>{row, line, button}) {
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyClick(target, Qt::Key_Space);
+            expected += 3;
+            QCOMPARE(taps, expected);
+        }
+        row->setFocus();
+        QTest::keyClick(row, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), line);
+        QTest::keyClick(line, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        Navigator navigator;
+        navigator.setAnimated(false);
+        navigator.resize(400, 500);
+        auto* opener = new QPushButton("Open", &navigator);
+        navigator.show();
+        navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&navigator));
+        opener->setFocus();
+        auto* page = new Page("Kleos", "Settings");
+        auto* inside = new QLineEdit;
+        page->body()->addWidget(inside);
+        Future<std::optional<QVariant>> closed = navigator.push(page);
+        inside->setFocus();
+        QTest::keyClick(inside, Qt::Key_Escape);
+        QVERIFY(closed.isReady());
+        QCOMPARE(closed.get(), std::nullopt);
+        QCOMPARE(QApplication::focusWidget(), opener);
     }
 
     // Separators: none with one child, one above every child after the first.

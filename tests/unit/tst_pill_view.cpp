@@ -47,43 +47,52 @@ private slots:
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("spoken");  // what a screen reader announces
         const QString kept = "Dictation kept. Server error (500).";
         QTest::newRow("idle") << int(Phase::idle) << true << false << "Ctrl+Alt+X"
-                              << "" << QStringList{"Ctrl+Space"} << QStringList{"orvane account", "Quit"} << "" << 196;
+                              << "" << QStringList{"Ctrl+Space"} << QStringList{"orvane account", "Quit"} << "" << 196
+                              << QString("Ctrl+Space");
         QTest::newRow("idle signed out") << int(Phase::idle) << false << false << ""
                                          << "" << QStringList{"Log in"} << QStringList{"orvane account", "Quit"} << ""
-                                         << 196;
+                                         << 196 << QString("Log in");
         QTest::newRow("starting") << int(Phase::starting) << true << false << ""
                                   << "" << QStringList{} << QStringList{"Cancel the dictation", "Finish and insert"}
-                                  << "" << 196;
+                                  << "" << 196 << QString("Opening the microphone…");
         QTest::newRow("processing") << int(Phase::processing) << true << false << ""
-                                    << "" << QStringList{"Processing…"} << QStringList{} << "" << 196;
+                                    << "" << QStringList{"Processing…"} << QStringList{} << "" << 196
+                                    << QString("Processing…");
         QTest::newRow("done default") << int(Phase::done) << true << false << ""
-                                      << "" << QStringList{"Inserted"} << QStringList{} << "" << 196;
+                                      << "" << QStringList{"Inserted"} << QStringList{} << "" << 196
+                                      << QString("Inserted");
         QTest::newRow("done message") << int(Phase::done) << true << false << ""
-                                      << "Sent to Kleos" << QStringList{"Sent to Kleos"} << QStringList{} << "" << 196;
+                                      << "Sent to Kleos" << QStringList{"Sent to Kleos"} << QStringList{} << "" << 196
+                                      << QString("Sent to Kleos");
         QTest::newRow("ready with paste-last")
             << int(Phase::ready) << true << false << "Ctrl+Alt+X"
             << "" << QStringList{"Text ready. Place the cursor, then Ctrl+Alt+X.", "Copy"} << QStringList{"Close"} << ""
-            << 460;
+            << 460 << QString("Text ready. Place the cursor, then Ctrl+Alt+X.");
         QTest::newRow("ready without paste-last")
             << int(Phase::ready) << true << false << ""
-            << "" << QStringList{"Text ready: no text field.", "Copy"} << QStringList{"Close"} << "" << 460;
+            << "" << QStringList{"Text ready: no text field.", "Copy"} << QStringList{"Close"} << "" << 460
+            << QString("Text ready: no text field.");
         QTest::newRow("error") << int(Phase::error) << true << false << ""
                                << "No speech detected" << QStringList{"No speech detected"} << QStringList{"Close"}
-                               << "" << 460;
+                               << "" << 460 << QString("No speech detected");
         QTest::newRow("error kept") << int(Phase::error) << true << true << "" << kept << QStringList{kept}
-                                    << QStringList{"Retry", "Discard the dictation"} << "" << 460;
+                                    << QStringList{"Retry", "Discard the dictation"} << "" << 460 << QString(kept);
         QTest::newRow("recording with a notice")
             << int(Phase::recording) << true << false << ""
             << "" << QStringList{"Release Ctrl+Space to finish"}
-            << QStringList{"Cancel the dictation", "Finish and insert"} << "Release Ctrl+Space to finish" << 460;
-        QTest::newRow("done with a notice") << int(Phase::done) << true << false << ""
-                                            << "" << QStringList{"Microphone disconnected. Text inserted."}
-                                            << QStringList{} << "Microphone disconnected. Text inserted." << 460;
+            << QStringList{"Cancel the dictation", "Finish and insert"} << "Release Ctrl+Space to finish" << 460
+            << QString("Release Ctrl+Space to finish");
+        QTest::newRow("done with a notice")
+            << int(Phase::done) << true << false << ""
+            << "" << QStringList{"Microphone disconnected. Text inserted."} << QStringList{}
+            << "Microphone disconnected. Text inserted." << 460 << QString("Microphone disconnected. Text inserted.");
         QTest::newRow("a notice is not shown in processing")
             << int(Phase::processing) << true << false << ""
-            << "" << QStringList{"Processing…"} << QStringList{} << "Microphone disconnected. Text inserted." << 196;
+            << "" << QStringList{"Processing…"} << QStringList{} << "Microphone disconnected. Text inserted." << 196
+            << QString("Processing…");
     }
 
     void phaseContent() {
@@ -96,6 +105,7 @@ private slots:
         QFETCH(QStringList, buttons);
         QFETCH(QString, notice);
         QFETCH(int, width);
+        QFETCH(QString, spoken);
         useLanguage("en");
         PillView pill({});
         PillState s = stateFor(Phase(phase));
@@ -109,6 +119,8 @@ private slots:
         QCOMPARE(pillSize(s), QSize(width, 28));
         QCOMPARE(pill.buttons(), buttons);
         QCOMPARE(pill.focusPolicy(), Qt::NoFocus);
+        QCOMPARE(pill.accessibleDescription(), spoken);
+        QCOMPARE(pill.accessibleName(), "orvane: " + spoken);
     }
 
     // Buttons reach the controller after the click has been handled, and the level meter

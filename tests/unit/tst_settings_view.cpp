@@ -28,6 +28,7 @@
 #include "panel/shell/navigator.h"
 #include "panel/shell/notice.h"
 #include "panel/shell/panel.h"
+#include "panel/shell/panel_look.h"
 #include "panel/shell/row.h"
 #include "panel/signin/sign_in_view.h"
 #include "platform/fake/fake_platform.h"
@@ -613,6 +614,70 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(js(readConfig()["hotkey"]), js(Json("ctrl+alt+d")));
         QCOMPARE(value("hotkey"), QString("Ctrl+Alt+D"));
+    }
+
+    // The view from the keyboard alone: Tab visits every row and "Log out" top to bottom
+    // (Shift+Tab back up); Enter opens a choice, a page or the shortcut dialog; Escape closes
+    // each, and the focus is back on the row that opened it.
+    void keyboardWalk() {
+        applyPanelLook();
+        open();
+        panel->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel->window()));
+        std::vector<QWidget*> stops;
+        for (Row* row : view()->findChildren<Row*>())
+            if (row->content().action) stops.push_back(row);
+        std::sort(stops.begin(), stops.end(), [](QWidget* a, QWidget* b) {
+            return a->mapToGlobal(QPoint(0, 0)).y() < b->mapToGlobal(QPoint(0, 0)).y();
+        });
+        stops.push_back(view()->findChild<QPushButton*>("logOut"));
+        QVERIFY(stops.size() > 12);
+        stops.front()->setFocus();
+        for (auto it = stops.begin() + 1; it != stops.end(); ++it) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), *it);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), stops[stops.size() - 2]);
+
+        Row* insertion = view()->row("insert_mode");
+        QCOMPARE(insertion->accessibleName(), orvane::tr().settingsTextInsertion() + ", " + value("insert_mode"));
+        insertion->setFocus();
+        QTest::keyClick(insertion, Qt::Key_Return);
+        ChoiceSheet* sheet = panel->findChild<ChoiceSheet*>();
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QApplication::focusWidget(), view()->row("insert_mode"));
+        QVERIFY(!fs::exists(AppConfig::file()));
+
+        view()->row("closing_formulas")->setFocus();
+        QTest::keyClick(view()->row("closing_formulas"), Qt::Key_Return);
+        auto* page = pushedPage<TextsByLanguagePage>();
+        QVERIFY(page);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(panel->navigator()->depth(), 0);
+        QCOMPARE(QApplication::focusWidget(), view()->row("closing_formulas"));
+
+        view()->row("hotkey")->setFocus();
+        QTest::keyClick(view()->row("hotkey"), Qt::Key_Return);
+        ShortcutDialog* dialog = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            for (auto* d : panel->window()->findChildren<ShortcutDialog*>())
+                if (d->isVisible()) dialog = d;
+            return dialog != nullptr;
+        }));
+        const QString pasteLast = value("paste_last_hotkey");
+        QCOMPARE(AppConfig().pasteLastHotkey(), std::string("ctrl+alt+x"));
+        QTest::keyClick(dialog, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(dialog->error(), orvane::tr().shortcutOwn(pasteLast, ShortcutUse::pasteLast));
+        QTest::keyClick(dialog, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(js(readConfig()["hotkey"]), js(Json("ctrl+alt+d")));
+        // The window's focus (the offscreen platform leaves the window inactive once the dialog closes).
+        QCOMPARE(panel->window()->focusWidget(), view()->row("hotkey"));
     }
 
     // The app language: written, then every open screen speaks it at once.

@@ -429,7 +429,8 @@ void SettingsView::_redraw() {
     const int scrolled = m_scroll->verticalScrollBar()->value();
     // The row that has the keyboard focus keeps it in the new list.
     QString focused;
-    if (QWidget* focus = QApplication::focusWidget(); focus && m_content && m_content->isAncestorOf(focus))
+    // (The window's focus child: while a dialog closes, the window is not yet active again.)
+    if (QWidget* focus = window()->focusWidget(); focus && m_content && m_content->isAncestorOf(focus))
         focused = focus->objectName();
     // The old list may be running the tap that led here: it goes on the next turn.
     if (QWidget* old = m_scroll->takeWidget()) {

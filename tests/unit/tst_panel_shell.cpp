@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "cloud/environment.h"
 #include "l10n/l10n.h"
@@ -25,9 +26,11 @@
 #include "panel/shell/page.h"
 #include "panel/shell/panel_look.h"
 #include "panel/shell/row.h"
+#include "panel/shell/toggle_switch.h"
 #include "panel/shell/version.h"
 #include "panel/shell/window_fit.h"
 #include "platform/fake/fake_web_browser.h"
+#include "ui/link_text.h"
 #include "ui/palette.h"
 
 using namespace orvane;
@@ -206,6 +209,72 @@ private slots:
         QVERIFY(closed.isReady());
         QCOMPARE(closed.get(), std::nullopt);
         QCOMPARE(QApplication::focusWidget(), opener);
+    }
+
+    // The focus mark of every kind of control, measured: the pixels that change when the
+    // control takes the focus reach a contrast of at least 3:1 against what was there, on
+    // the white card and on the grey window, on a plain and on a blue button.
+    void focusMarkContrast() {
+        applyPanelLook();
+        const auto luminance = [](QColor c) {
+            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const auto contrast = [&](QColor a, QColor b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        auto* blue = new QPushButton("Log in");
+        blue->setFixedSize(200, 40);
+        blue->setStyleSheet(QString("QPushButton { background: %1; color: white; border: none; border-radius: 8px; }")
+                                .arg(palette::accentBlue.name()));
+        auto* flat = new QPushButton("Log out");
+        flat->setStyleSheet("QPushButton { border: none; background: transparent; }");
+        auto* toggle = new ToggleSwitch;
+        auto* link = new LinkText;
+        link->setText("<a href=\"x\">Create an account</a>");
+        auto* row = new Row(rowContent("Insertion", QString("Simulated typing"), true));
+        auto* line = new FormRow("Country", new QLabel("Belgium"), [] {});
+        for (const QColor& background : {palette::card, palette::windowGrey}) {
+            QWidget window;
+            palette::setColour(window, QPalette::Window, background);
+            window.setAutoFillBackground(true);
+            auto* layout = new QVBoxLayout(&window);
+            for (QWidget* w : std::initializer_list<QWidget*>{blue, flat, toggle, link, row, line})
+                layout->addWidget(w);
+            window.resize(360, 360);
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            for (QWidget* w : std::initializer_list<QWidget*>{blue, flat, toggle, link, row, line}) {
+                if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+                QApplication::processEvents();
+                const QImage before = grab(window);
+                if (w == link) {  // a link is reached with Tab, from the control before it
+                    toggle->setFocus();
+                    QTest::keyClick(toggle, Qt::Key_Tab);
+                } else {
+                    w->setFocus(Qt::TabFocusReason);
+                }
+                QCOMPARE(QApplication::focusWidget(), w);
+                QApplication::processEvents();
+                const QImage after = grab(window);
+                double best = 1;
+                int changed = 0;
+                for (int y = 0; y < before.height(); ++y)
+                    for (int x = 0; x < before.width(); ++x)
+                        if (before.pixel(x, y) != after.pixel(x, y)) {
+                            ++changed;
+                            best = std::max(best, contrast(before.pixelColor(x, y), after.pixelColor(x, y)));
+                        }
+                const QByteArray what = QByteArray(w->metaObject()->className()) + " on " + background.name().toUtf8();
+                QVERIFY2(changed > 40, what);
+                QVERIFY2(best >= 3.0, what + ": " + QByteArray::number(best));
+            }
+            for (QWidget* w : std::initializer_list<QWidget*>{blue, flat, toggle, link, row, line})
+                w->setParent(nullptr);
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{blue, flat, toggle, link, row, line}) delete w;
     }
 
     // Separators: none with one child, one above every child after the first.

@@ -90,6 +90,11 @@ public:
             focusMark::draw(*painter, QRectF(widget->rect()), 8);
             return;
         }
+        // A link of a text, reached with Tab: the mark around the link's words.
+        if (element == PE_FrameFocusRect && widget && widget->inherits("QLabel")) {
+            focusMark::draw(*painter, QRectF(option->rect).adjusted(-4, -2, 4, 2), 4);
+            return;
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 

@@ -20,6 +20,7 @@
 #include "panel/shell/version.h"
 #include "ui/asset_path.h"
 #include "ui/icon_button.h"
+#include "ui/link_text.h"
 #include "ui/palette.h"
 
 namespace orvane {
@@ -224,11 +225,9 @@ QWidget* SignInView::_field(QLineEdit* edit) {
 }
 
 QLabel* SignInView::_link(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::RichText);
+    auto* label = new LinkText(parent);
     label->setWordWrap(true);
     label->setFont(palette::font(14));
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(label, &QLabel::linkActivated, this, [this](const QString& link) { _followLink(link); });
     return label;
 }

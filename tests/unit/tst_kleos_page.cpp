@@ -560,11 +560,12 @@ private slots:
         auto* sheet = navigator->findChild<ChoiceSheet*>();
         QVERIFY(sheet);
         QWidget* option = sheet->optionButtons().back();
+        const QString label = static_cast<QAbstractButton*>(option)->text();  // the sheet goes once it answers
         option->setFocus();
         QTest::keyClick(option, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QString picked = shown(country);
-        QCOMPARE(picked, static_cast<QAbstractButton*>(option)->text());
+        QCOMPARE(picked, label);
         QCOMPARE(country->accessibleName(), orvane::tr().kleosCountry() + ", " + picked);
         QCOMPARE(QApplication::focusWidget(), country);  // back where the choice began
 

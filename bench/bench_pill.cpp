@@ -137,10 +137,16 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     const double rssIdle = residentMbOf(process->processId());
     const MemoryParts partsIdle = memoryPartsOf(process->processId());
 
+    // The microphone hears a tone while recording (digital silence ends a dictation unsent):
+    // 1.5 s per dictation, 11 s for the CPU figure.
+    const QString dictation = desktop.stateDir() + "/tone-1.5s.wav", longer = desktop.stateDir() + "/tone-11s.wav";
+    for (const auto& [file, seconds] : {std::pair{dictation, "1.5"}, std::pair{longer, "11"}})
+        desktop.run("sox",
+                    {"-n", "-r", "16000", "-c", "1", "-b", "16", file, "synth", seconds, "sine", "440", "vol", "0.3"});
     std::vector<double> total, overhead, firstChunk;
     for (int i = 0; i < runs; ++i) {
         pill.press("ctrl+space");
-        spin(1500ms);
+        desktop.run("paplay", {"-d", "mic_in", dictation});
         pill.press("ctrl+space");
         const QStringList lines = pill.waitForTimings(i + 1, 30s);
         if (lines.size() < i + 1) {
@@ -156,6 +162,7 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     const double rssAfter = residentMbOf(process->processId());
     const MemoryParts partsAfter = memoryPartsOf(process->processId());
 
+    QProcess* tone = desktop.launch("paplay", {"-d", "mic_in", longer});
     pill.press("ctrl+space");
     spin(500ms);
     const double cpuBefore = cpuMsOf(process->processId());
@@ -165,6 +172,7 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     const double cpuShare = (cpuMsOf(process->processId()) - cpuBefore) / double(wall.elapsed()) * 100.0;
     pill.press("ctrl+space");
     pill.waitForTimings(runs + 1, 30s);
+    tone->waitForFinished(5000);
 
     std::printf("real program on the headless desktop (%d dictations of 1.5 s pasted into mousepad)\n", runs);
     std::printf("  shortcut to first audio chunk  p50 %7.1f ms   p90 %7.1f ms   (%s)\n", percentile(firstChunk, 0.5),

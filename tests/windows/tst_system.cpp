@@ -114,9 +114,12 @@ WIN_TEST(keyCaptureTakesAHeldShortcutUntilReleased) {
     CHECK(service.captureKeys([&](unsigned modifiers, std::uint16_t key) { captured.emplace_back(modifiers, key); }));
     WindowsKeySender().send(press({vk::control, vk::menu, f9}));
     WindowsKeySender().send(press({'Q'}));
+    WindowsKeySender().send(press({f9}));  // a function key is a shortcut alone
     bool some = false;
     loopUntil(service, some, 1000);
-    CHECK_EQ(captured.size(), std::size_t(1));
+    CHECK_EQ(captured.size(), std::size_t(2));
+    CHECK_EQ(captured.at(1).first, 0u);
+    CHECK_EQ(captured.at(1).second, f9);
     CHECK_EQ(captured.at(0).first, mod::control | mod::alt);
     CHECK_EQ(captured.at(0).second, f9);
     CHECK_EQ(holder.wait(300), -1L);  // the holder did not see it
@@ -124,7 +127,7 @@ WIN_TEST(keyCaptureTakesAHeldShortcutUntilReleased) {
     service.releaseKeys();
     WindowsKeySender().send(press({vk::control, vk::menu, f9}));
     CHECK_EQ(holder.wait(30000), 0L);
-    CHECK_EQ(captured.size(), std::size_t(1));
+    CHECK_EQ(captured.size(), std::size_t(2));
     DestroyWindow(front);
 }
 

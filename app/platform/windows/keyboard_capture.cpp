@@ -25,6 +25,9 @@ bool isModifier(DWORD key) {
     }
 }
 
+// Keys that make a shortcut without a modifier: F1 to F12, Insert, Pause.
+bool standsAlone(DWORD key) { return (key >= VK_F1 && key <= VK_F12) || key == VK_INSERT || key == VK_PAUSE; }
+
 bool down(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 // The modifiers held now. A hook sees the key state as it was before the key it is called for,
@@ -71,7 +74,8 @@ bool KeyboardCapture::_take(WPARAM message, const KBDLLHOOKSTRUCT& key) {
     if (!press) return m_held.erase(virtualKey) > 0;
     if (m_held.contains(virtualKey)) return true;  // a repeat of a taken key
     const unsigned modifiers = heldModifiers();
-    if (!(modifiers & (mod::control | mod::alt | mod::win)) || !ourWindowInFront()) return false;
+    const bool shortcut = (modifiers & (mod::control | mod::alt | mod::win)) || standsAlone(key.vkCode);
+    if (!shortcut || !ourWindowInFront()) return false;
     m_held.insert(virtualKey);
     if (m_onPress) m_onPress(modifiers, virtualKey);
     return true;

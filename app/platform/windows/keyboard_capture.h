@@ -10,7 +10,8 @@ namespace orvane {
 
 // A low-level keyboard hook (WH_KEYBOARD_LL) of the calling thread's process, which sees every
 // key before Windows matches it against the shortcuts registered with RegisterHotKey. While one
-// exists, a key pressed with Ctrl, Alt or the Windows key held, while a window of this process is
+// exists, a key pressed with Ctrl, Alt or the Windows key held (or F1 to F12, Insert or Pause,
+// which are shortcuts alone), while a window of this process is
 // in front, goes to `onPress` (with the held modifiers as MOD_ bits) and nowhere else: neither a
 // global shortcut (another program's, this user's pill's) nor the window sees it. Its release is
 // kept back too; modifiers and keys pressed alone pass as usual. Unhooked when destroyed.

@@ -680,6 +680,25 @@ private slots:
         QCOMPARE(panel->window()->focusWidget(), view()->row("hotkey"));
     }
 
+    // Back in the window after a correction elsewhere: the dictionaries are counted anew,
+    // and the focused row keeps the focus.
+    void reloadsWhenActivatedAgain() {
+        storePreferences(Json{{"dictionaries", {{"fr", "Dupont"}}}});
+        open();
+        const QString before = value("dictionaries");
+        storePreferences(Json{{"dictionaries", {{"fr", "Dupont"}, {"nl", "Janssens"}}}});
+        view()->row("insert_mode")->setFocus();
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        panel->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel->window()));
+        QVERIFY(test::waitUntil([&] { return value("dictionaries") != before; }));
+        QCOMPARE(value("dictionaries"), QString("French, Dutch"));
+        QCOMPARE(panel->window()->focusWidget(), view()->row("insert_mode"));
+    }
+
     // The app language: written, then every open screen speaks it at once.
     void appLanguage() {
         open();

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 #include <tuple>
 
 #include "cloud/account.h"
@@ -126,6 +128,10 @@ SettingsView::SettingsView(Account& account, Platform& platform, std::function<v
     layout->addWidget(m_scroll);
     _redraw();
 
+    // Each time its window is the user's again.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (focused && focused == window()->windowHandle()) detach(_reloadShared());
+    });
     detach(_loadPreferences());
     detach(_loadKleos());
     detach(_loadUpdate());
@@ -176,6 +182,35 @@ void SettingsView::_listMicrophones() {
 void SettingsView::_loadDone() {
     _redraw();
     if (--m_loadsPending == 0) m_loaded.set();
+}
+
+Future<void> SettingsView::_reloadShared() {
+    // Back in the window: the pill or a correction window may have changed config.json or
+    // the preferences (a correction adds to the dictionaries). Redrawn only when something
+    // differs, so that the list neither flickers nor loses its place.
+    if (m_reloading || m_loadsPending > 0) co_return;
+    m_reloading = true;
+    const AppConfig before = m_config;
+    _reloadConfig();
+    bool changed = !(m_config == before);
+    const auto writing = [this] {
+        return std::any_of(m_writes.begin(), m_writes.end(), [](const auto& w) { return w.second.pending > 0; });
+    };
+    if (m_preferences && !writing()) {
+        Future<PlainValue> loading = m_backend->preferences();
+        try {
+            PlainValue fresh = co_await m_lifetime.guard(loading);
+            // A write begun meanwhile knows better than this read.
+            if (!writing() && fresh != *m_preferences) {
+                m_preferences = std::move(fresh);
+                changed = true;
+            }
+        } catch (const std::exception&) {
+            // Shown as they were; the next activation tries again.
+        }
+    }
+    m_reloading = false;
+    if (changed) _redraw();
 }
 
 // --- Account preferences -------------------------------------------------------------------

@@ -69,6 +69,8 @@ private:
     Future<void> _loadUpdate();
     void _listMicrophones();
     void _loadDone();
+    // What another window may have changed since: config.json and the account preferences.
+    Future<void> _reloadShared();
 
     Future<void> _setPreference(std::string key, PlainValue value);
     // Writes one key of config.json and reads the file again; false (and the user is told)
@@ -114,6 +116,7 @@ private:
     std::exception_ptr m_configError;
     std::vector<AudioInputDevice> m_inputDevices;
     int m_loadsPending = 4;
+    bool m_reloading = false;
     Promise<> m_loaded;
 
     QScrollArea* m_scroll;

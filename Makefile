@@ -10,6 +10,8 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 # Worktrees and clean clones share cache entries (debug info then names the first directory).
 export CCACHE_NOHASHDIR := 1
+# Compilations that use a precompiled header are cached only with these.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: deps configure build run test test-unit asan bench screens crash fuzz clean windows
 

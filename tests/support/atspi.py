@@ -2,6 +2,7 @@
 """Drives a program through its accessibility tree, as assistive technology would.
 
     atspi.py APP COMMAND NAME [ROLE]
+    atspi.py --describe PID...
 
 APP is the application's name on the accessibility bus (for Qt programs, the executable's
 name). NAME is an element's accessible name, the first one found depth first, of the role
@@ -10,6 +11,9 @@ ROLE when given ("check box", "push button", "text", "label"). Commands:
     press   runs the element's first action (a button's press, a check box's toggle)
     find    only waits for the element
 Waits up to 10 s for the application and the element; exits 1 with the reason otherwise.
+--describe prints, for the applications of those processes, their windows and the element
+with the keyboard focus: its role, states and the start of its text, for a failing test to say
+what the application held.
 """
 import sys
 import time
@@ -60,7 +64,54 @@ def act(node, command, name):
             sys.exit(f"atspi: {name!r} did not act")
 
 
+def describe(pids):
+    lines = []
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        try:
+            if app is None or app.get_process_id() not in pids:
+                continue
+            windows = [app.get_child_at_index(j) for j in range(app.get_child_count())]
+            names = [f"{w.get_role_name()} {w.get_name()!r}" for w in windows if w is not None]
+            lines.append(f"{app.get_name()} (pid {app.get_process_id()}): windows {', '.join(names) or 'none'}")
+            focused = next((f for w in windows if w is not None for f in [focused_in(w)] if f is not None), None)
+            if focused is None:
+                lines.append("  no element has the focus")
+                continue
+            states = focused.get_state_set().get_states()
+            text = ""
+            iface = focused.get_text_iface()
+            if iface is not None:
+                count = Atspi.Text.get_character_count(focused)
+                text = f", text of {count} characters: {Atspi.Text.get_text(focused, 0, min(count, 120))!r}"
+            lines.append(f"  focused: {focused.get_role_name()} {focused.get_name()!r} "
+                         f"[{' '.join(s.value_nick for s in states)}]{text}")
+        except gi.repository.GLib.Error as e:
+            lines.append(f"  unreadable: {e}")
+    print("\n".join(lines) or "no accessible application of these processes")
+
+
+def focused_in(node, depth=0):
+    if node is None or depth > 40:
+        return None
+    try:
+        if node.get_state_set().contains(Atspi.StateType.FOCUSED):
+            return node
+        count = min(node.get_child_count(), 200)
+    except gi.repository.GLib.Error:
+        return None
+    for i in range(count):
+        found = focused_in(node.get_child_at_index(i), depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--describe":
+        describe({int(p) for p in sys.argv[2:]})
+        return
     if len(sys.argv) not in (4, 5) or sys.argv[2] not in ("focus", "press", "find"):
         sys.exit(__doc__)
     app_name, command, name = sys.argv[1:4]

@@ -11,8 +11,13 @@
 #include "core/async.h"
 #include "input/text_inserter.h"
 #include "platform/key_sender.h"
+#include "platform/x11/x11_display.h"
 #include "support/desktop.h"
 #include "support/test_support.h"
+
+// Xlib after Qt, whose names its macros (Bool, Status) would replace.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 
 namespace orvane::test {
 
@@ -295,10 +300,39 @@ void TypingTarget::focusField(KeySender& keys, const QString& field) {
     QThread::msleep(200);
 }
 
+// The keys the X server holds down, by name, and the window owning the clipboard.
+static QString serverState() {
+    const auto display = X11Display::tryOpen();
+    if (!display) return "no display";
+    Display* d = display->get();
+    char keys[32];
+    XQueryKeymap(d, keys);
+    QStringList down;
+    for (int code = 8; code < 256; ++code)
+        if (keys[code / 8] & (1 << (code % 8))) {
+            const char* name = XKeysymToString(XkbKeycodeToKeysym(d, KeyCode(code), 0, 0));
+            down << QString("%1 (%2)").arg(name ? name : "no symbol").arg(code);
+        }
+    const Window owner = XGetSelectionOwner(d, display->atom("CLIPBOARD"));
+    return QString("keys down: %1; the clipboard owned by window %2")
+        .arg(down.isEmpty() ? QString("none") : down.join(", "))
+        .arg(owner);
+}
+
 QString TypingTarget::focusReport() {
     const QString focus = m_desktop.run("xdotool", {"getwindowfocus"}).trimmed();
     const QString name = m_desktop.run("xdotool", {"getwindowfocus", "getwindowname"}).trimmed();
-    return QString("the focus on window %1 \"%2\", the target's is %3").arg(focus, name).arg(m_window);
+    QString report = QString("the focus on window %1 \"%2\", the target's is %3; %4")
+                         .arg(focus, name)
+                         .arg(m_window)
+                         .arg(serverState());
+    // What the application itself says has the focus inside it, and what that holds.
+    if (m_pid && !isTerminal()) {
+        QStringList args{ORVANE_SOURCE_DIR "/tests/support/atspi.py", "--describe"};
+        for (qint64 pid : descendants(m_pid) << m_pid) args << QString::number(pid);
+        report += "\n" + m_desktop.run("/usr/bin/python3", args).trimmed();
+    }
+    return report;
 }
 
 void TypingTarget::holdPages(bool held) {

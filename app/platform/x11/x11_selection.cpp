@@ -222,7 +222,11 @@ struct X11Selection::Connection {
                 notify.property = property;
             }
         }
-        xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+        // The server takes every sent event as 32 bytes; this one is 24.
+        char event[32] = {};
+        static_assert(sizeof(notify) <= sizeof(event));
+        std::memcpy(event, &notify, sizeof(notify));
+        xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, event);
         xcb_flush(c);
     }
 

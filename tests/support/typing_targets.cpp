@@ -329,7 +329,8 @@ QString TypingTarget::focusReport() {
     // What the application itself says has the focus inside it, and what that holds.
     if (m_pid && !isTerminal()) {
         QStringList args{ORVANE_SOURCE_DIR "/tests/support/atspi.py", "--describe"};
-        for (qint64 pid : descendants(m_pid) << m_pid) args << QString::number(pid);
+        const QList<qint64> all = descendants(m_pid) << m_pid;
+        for (qint64 pid : all) args << QString::number(pid);
         report += "\n" + m_desktop.run("/usr/bin/python3", args).trimmed();
     }
     return report;

@@ -17,8 +17,8 @@ class KeySender;
 
 // Puts text into whatever application has the keyboard focus, through the input queue and
 // the clipboard only, and reads the text selected there. Works through two services, which
-// must outlive it and the putting back of the clipboard after a paste (at most
-// `readLimitMs`).
+// must outlive it; a putting back of the clipboard still waiting for the application's read
+// when it goes is given up (keep it as long as the clipboard should come back).
 class TextInserter {
 public:
     TextInserter(KeySender& keys, Clipboard& clipboard);

@@ -212,7 +212,9 @@ private slots:
         owner->closeWriteChannel();
         QVERIFY(test::waitUntil([&] { return m_clipboard.sequenceNumber() != before; }));
 
-        test::await(TextInserter(m_keys, m_clipboard).paste("dictated words"));
+        // Held until the clipboard is back: an inserter that goes gives up its putting back.
+        TextInserter inserter(m_keys, m_clipboard);
+        test::await(inserter.paste("dictated words"));
         QVERIFY2(test::waitUntil([&] { return readFile(out) == "dictated words"; }), qPrintable(readFile(out)));
         QByteArray back;
         QVERIFY(test::waitUntil([&] {

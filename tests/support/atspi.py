@@ -5,7 +5,8 @@
     atspi.py --describe PID...
 
 APP is the application's name on the accessibility bus (for Qt programs, the executable's
-name). NAME is an element's accessible name, the first one found depth first, of the role
+name). NAME is an element's accessible name, or its first part before ", " (a settings row
+says its title, then its value), the first one found depth first, of the role
 ROLE when given ("check box", "push button", "text", "label"). Commands:
     focus   gives the element the keyboard focus
     press   runs the element's first action (a button's press, a check box's toggle)
@@ -28,7 +29,9 @@ def find(node, name, role, depth=0):
     if node is None or depth > 40:  # a child removed while the tree is read
         return None
     try:
-        if (node.get_name() == name and node.get_role() != Atspi.Role.APPLICATION
+        # A settings row is named by its title and value: "Title, value".
+        found = node.get_name() or ""
+        if ((found == name or found.startswith(name + ", ")) and node.get_role() != Atspi.Role.APPLICATION
                 and (role is None or node.get_role_name() == role)):
             return node
         count = node.get_child_count()

@@ -181,6 +181,13 @@ bool collectsTypedCharacters(const std::pair<std::string, std::string>& names) {
 
 bool takenAtOnce(KeySym keysym) { return keysym == XK_Return || keysym > 0x100FFFF; }
 
+// Whether the press at `i` is of the last character before a key taken at once: its release
+// and then that key's press follow.
+bool aheadOfKeyTakenAtOnce(const std::vector<Action>& actions, std::size_t i) {
+    return !takenAtOnce(actions[i].keysym) && i + 2 < actions.size() && actions[i + 1].up && !actions[i + 2].up &&
+           takenAtOnce(actions[i + 2].keysym);
+}
+
 // Gives each keycode one keysym on one level (NoSymbol: none at all), in one XKB request:
 // clients read the mapping again once per request, and a browser takes up to 80 ms each time.
 // The request covers the range between the first and the last keycode; the keys of the
@@ -492,6 +499,14 @@ void X11KeySender::send(const std::vector<KeyEvent>& events) {
             if (shift && !a.up) XTestFakeKeyEvent(d, shiftCode, True, delay);
             XTestFakeKeyEvent(d, code, a.up ? False : True, shift ? CurrentTime : delay);
             if (shift && a.up) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+            if (m_targetCollects && !a.up && aheadOfKeyTakenAtOnce(actions, i)) {
+                // LibreOffice inserts what it has collected at once only when no key waits
+                // behind the character it handles, and otherwise on a timer of its own, which
+                // a busy machine delays past the key taken at once. So the press of the last
+                // character before such a key is handled alone, before its release is sent.
+                XSync(d, False);
+                _confirm(milliseconds(1000));
+            }
             if (quietAround && a.up && i + 1 < actions.size()) _quiet(afterKeyTakenAtOnce);
         }
         XSync(d, False);

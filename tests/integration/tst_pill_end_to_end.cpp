@@ -45,6 +45,7 @@ private:
     std::vector<QProcess*> m_targets;
     QString m_speech;
     int m_serial = 0;
+    QByteArray m_mousepadSeen;  // what the last wait for mousepad read
 
     QProcess* launchTarget(const QString& program, const QStringList& args) {
         m_targets.push_back(m_desktop.launch(program, args));
@@ -76,7 +77,18 @@ private:
     }
 
     bool mousepadShowsDictation(unsigned long window, std::chrono::milliseconds wait = 20s) {
-        return test::waitUntil([&] { return mousepadText(window).contains(described); }, wait);
+        return test::waitUntil([&] { return (m_mousepadSeen = mousepadText(window)).contains(described); }, wait);
+    }
+
+    // What a failed wait for mousepad saw: its text, the window with the focus, the pill's
+    // journal and timings.
+    QString mousepadReport(unsigned long window) {
+        const QString focus = m_desktop.run("xdotool", {"getwindowfocus"}).trimmed();
+        const QString name = m_desktop.run("xdotool", {"getwindowfocus", "getwindowname"}).trimmed();
+        return QString("mousepad held \"%1\"; the focus on window %2 \"%3\", mousepad's is %4\n%5")
+            .arg(QString::fromUtf8(m_mousepadSeen), focus, name)
+            .arg(window)
+            .arg(m_pill->journalAndTimings());
     }
 
     // The pill started, idle, its settings window closed by the user, `target` in front.
@@ -166,7 +178,7 @@ private slots:
         QVERIFY(readyToDictate(target));
         dictate();
         QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
-        QVERIFY(mousepadShowsDictation(target));
+        QVERIFY2(mousepadShowsDictation(target), qPrintable(mousepadReport(target)));
     }
 
     // A button in front: the text waits; paste-last puts it into the field clicked later.
@@ -237,7 +249,7 @@ private slots:
         m_desktop.focusWindow(target);
         m_pill->press("ctrl+space");
         QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
-        QVERIFY(mousepadShowsDictation(target));
+        QVERIFY2(mousepadShowsDictation(target), qPrintable(mousepadReport(target)));
         QVERIFY(!QFile::exists(m_pill->dataFile("kept.pcm")));
         // One upload since the restart, with the whole kept audio (nothing had been transcribed).
         const auto uploads = speechUploads();
@@ -263,7 +275,7 @@ private slots:
         m_desktop.focusWindow(target);
         m_pill->press("ctrl+space");
         QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
-        QVERIFY(mousepadShowsDictation(target));
+        QVERIFY2(mousepadShowsDictation(target), qPrintable(mousepadReport(target)));
     }
 
     // A kept dictation outlives the program.
@@ -282,7 +294,7 @@ private slots:
         QVERIFY(readyToDictate(target));
         m_pill->press("ctrl+space");
         QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
-        QVERIFY(mousepadShowsDictation(target));
+        QVERIFY2(mousepadShowsDictation(target), qPrintable(mousepadReport(target)));
         QVERIFY(!QFile::exists(m_pill->dataFile("kept.json")));
     }
 
@@ -357,7 +369,7 @@ private slots:
         QVERIFY(readyToDictate(target));
         m_pill->press("ctrl+space");
         QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
-        QVERIFY(mousepadShowsDictation(target));
+        QVERIFY2(mousepadShowsDictation(target), qPrintable(mousepadReport(target)));
         QVERIFY(!QFile::exists(m_pill->dataFile("kept.pcm")));
         const auto path = m_cloud->functionPath("desktopSave");
         QVERIFY(test::waitUntil([&] { return m_cloud->requests(path).size() == 1; }, 10s));
@@ -468,7 +480,7 @@ private slots:
         m_pill->closeSettings();
         QVERIFY(m_desktop.focusWindow(target));
         dictate();
-        QVERIFY2(mousepadShowsDictation(target, 30s), qPrintable(m_pill->journalAndTimings()));
+        QVERIFY2(mousepadShowsDictation(target, 30s), qPrintable(mousepadReport(target)));
         QVERIFY(!m_cloud->requests("/identitytoolkit.googleapis.com/v1/accounts:signUp").empty());
     }
 
@@ -630,7 +642,7 @@ private slots:
             dictate();
         }
         QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
-        QVERIFY(mousepadShowsDictation(target));
+        QVERIFY2(mousepadShowsDictation(target), qPrintable(mousepadReport(target)));
     }
 
     // Escape cancels a recording from the editor in front: nothing is inserted, and Escape
@@ -696,7 +708,7 @@ private slots:
         m_desktop.run("pactl", {"set-default-source", "mic"});
         QVERIFY2(ended, qPrintable(m_pill->journalAndTimings()));
         QVERIFY(readFile(m_pill->dataFile("journal.txt")).contains("MICRO DÉBRANCHÉ"));
-        QVERIFY(mousepadShowsDictation(target));
+        QVERIFY2(mousepadShowsDictation(target), qPrintable(mousepadReport(target)));
     }
 
     // Three short dictations, nothing inserted or filed.

@@ -342,6 +342,8 @@ public:
     virtual QString recordingAudioUnavailable() const = 0;
     virtual QString recordingPlay() const = 0;
     virtual QString recordingPause() const = 0;
+    // The name assistive technology gives the player's slider.
+    virtual QString recordingPosition() const = 0;
     virtual QString recordingTranscription() const = 0;
     virtual QString recordingCopyText() const = 0;
     // Shown in place of the name of a recording that has none.

@@ -448,6 +448,7 @@ public:
     QString recordingAudioUnavailable() const override { return u"Das Audio dieser Aufnahme ist nicht verfügbar."_s; }
     QString recordingPlay() const override { return u"Abspielen"_s; }
     QString recordingPause() const override { return u"Pause"_s; }
+    QString recordingPosition() const override { return u"Wiedergabeposition"_s; }
     QString recordingTranscription() const override { return u"Transkription"_s; }
     QString recordingCopyText() const override { return u"Text kopieren"_s; }
     QString recordingsUntitled() const override { return u"Ohne Titel"_s; }

@@ -437,6 +437,7 @@ public:
     QString recordingAudioUnavailable() const override { return u"The audio of this recording is not available."_s; }
     QString recordingPlay() const override { return u"Play"_s; }
     QString recordingPause() const override { return u"Pause"_s; }
+    QString recordingPosition() const override { return u"Playback position"_s; }
     QString recordingTranscription() const override { return u"Transcription"_s; }
     QString recordingCopyText() const override { return u"Copy the text"_s; }
     QString recordingsUntitled() const override { return u"Untitled"_s; }

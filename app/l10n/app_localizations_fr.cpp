@@ -450,6 +450,7 @@ public:
     }
     QString recordingPlay() const override { return u"Lire"_s; }
     QString recordingPause() const override { return u"Pause"_s; }
+    QString recordingPosition() const override { return u"Position de lecture"_s; }
     QString recordingTranscription() const override { return u"Transcription"_s; }
     QString recordingCopyText() const override { return u"Copier le texte"_s; }
     QString recordingsUntitled() const override { return u"Sans titre"_s; }

@@ -439,6 +439,7 @@ public:
     QString recordingAudioUnavailable() const override { return u"De audio van deze opname is niet beschikbaar."_s; }
     QString recordingPlay() const override { return u"Afspelen"_s; }
     QString recordingPause() const override { return u"Pauzeren"_s; }
+    QString recordingPosition() const override { return u"Afspeelpositie"_s; }
     QString recordingTranscription() const override { return u"Transcriptie"_s; }
     QString recordingCopyText() const override { return u"Tekst kopiëren"_s; }
     QString recordingsUntitled() const override { return u"Zonder titel"_s; }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/focus_mark.h"
 #include "ui/palette.h"
 
 namespace orvane {
@@ -62,10 +63,11 @@ void IconButton::paintEvent(QPaintEvent*) {
         const QRectF box(QPointF(0, 0), QSizeF(m_imageSize, m_imageSize));
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(box.translated(QRectF(rect()).center() - box.center()), m_image);
-        return;
+    } else {
+        const QRectF box(QPointF(0, 0), QSizeF(palette::iconSize, palette::iconSize));
+        Icons::draw(painter, m_icon, box.translated(QRectF(rect()).center() - box.center()), m_colour);
     }
-    const QRectF box(QPointF(0, 0), QSizeF(palette::iconSize, palette::iconSize));
-    Icons::draw(painter, m_icon, box.translated(QRectF(rect()).center() - box.center()), m_colour);
+    if (hasFocus()) focusMark::draw(painter, QRectF(rect()), rect().height() / 2.0);
 }
 
 }  // namespace orvane

@@ -9,7 +9,8 @@
 namespace orvane {
 
 // A round icon button of the pill: a 26 x 26 tap area with a 16-pixel icon (or an image).
-// Its text is not shown; it is the accessible name and the tooltip. Never takes the focus.
+// Its text is not shown; it is the accessible name and the tooltip. It takes no focus (the
+// pill never does); a settings screen gives it Tab focus, and it then shows the focus mark.
 class IconButton : public QAbstractButton {
     Q_OBJECT
 public:

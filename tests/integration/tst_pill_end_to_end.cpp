@@ -460,9 +460,9 @@ private slots:
         const auto settings = m_desktop.waitForWindow(test::PillProcess::settingsTitle);
         QVERIFY(m_desktop.focusWindow(settings));
         QVERIFY(accessible("focus", en.emailHint(), "text"));
-        // From the e-mail field: password, main button, then the links' text, its first link
-        // ("Create an account") marked as it is reached.
-        m_desktop.run("xdotool", {"key", "Tab", "Tab", "Tab", "Return"});
+        // From the e-mail field: password, its eye button, main button, then the links' text,
+        // its first link ("Create an account") marked as it is reached.
+        m_desktop.run("xdotool", {"key", "Tab", "Tab", "Tab", "Tab", "Return"});
         QVERIFY(accessible("focus", en.confirmPasswordHint(), "password text"));
         QVERIFY(accessible("focus", en.emailHint(), "text"));
         type("newcomer@orvane.test");

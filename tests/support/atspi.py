@@ -3,6 +3,7 @@
 
     atspi.py APP COMMAND NAME [ROLE]
     atspi.py --describe PID...
+    atspi.py --tree PID PATH
 
 APP is the application's name on the accessibility bus (for Qt programs, the executable's
 name). NAME is an element's accessible name, or its first part before ", " (a settings row
@@ -11,11 +12,17 @@ ROLE when given ("check box", "push button", "text", "label"). Commands:
     focus   gives the element the keyboard focus
     press   runs the element's first action (a button's press, a check box's toggle)
     find    only waits for the element
+    where   prints the element's extents on the screen: x y width height
 Waits up to 10 s for the application and the element; exits 1 with the reason otherwise.
 --describe prints, for the applications of those processes, their windows and the element
 with the keyboard focus: its role, states and the start of its text, for a failing test to say
 what the application held.
+--tree prints, as JSON, every element shown under one element of the application of that
+process: PATH is the index of its window among the application's children, then the index
+of each child on the way down ("2/0/1"). Each element: its role, name, description, states,
+extents on the screen and its depth below that element.
 """
+import json
 import sys
 import time
 
@@ -65,6 +72,9 @@ def act(node, command, name):
     elif command == "press":
         if not Atspi.Action.do_action(node, 0):
             sys.exit(f"atspi: {name!r} did not act")
+    elif command == "where":
+        box = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+        print(box.x, box.y, box.width, box.height)
 
 
 def describe(pids):
@@ -111,11 +121,44 @@ def focused_in(node, depth=0):
     return None
 
 
+def tree(pid, path):
+    desktop = Atspi.get_desktop(0)
+    node = next((a for a in (desktop.get_child_at_index(i) for i in range(desktop.get_child_count()))
+                 if a is not None and a.get_process_id() == pid), None)
+    if node is None:
+        sys.exit(f"atspi: no application of process {pid}")
+    for index in path:
+        node = node.get_child_at_index(index)
+        if node is None:
+            sys.exit(f"atspi: no element at {path}")
+    out = []
+
+    def visit(n, depth):
+        if n is None or depth > 40:
+            return
+        states = n.get_state_set()
+        if depth > 0 and not states.contains(Atspi.StateType.SHOWING):
+            return
+        box = Atspi.Component.get_extents(n, Atspi.CoordType.SCREEN)
+        out.append({"role": n.get_role_name(), "name": n.get_name() or "",
+                    "description": n.get_description() or "",
+                    "states": sorted(s.value_nick for s in states.get_states()),
+                    "box": [box.x, box.y, box.width, box.height], "depth": depth})
+        for i in range(n.get_child_count()):
+            visit(n.get_child_at_index(i), depth + 1)
+
+    visit(node, 0)
+    print(json.dumps(out))
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--tree":
+        tree(int(sys.argv[2]), [int(i) for i in sys.argv[3].split("/") if i != ""])
+        return
     if len(sys.argv) > 2 and sys.argv[1] == "--describe":
         describe({int(p) for p in sys.argv[2:]})
         return
-    if len(sys.argv) not in (4, 5) or sys.argv[2] not in ("focus", "press", "find"):
+    if len(sys.argv) not in (4, 5) or sys.argv[2] not in ("focus", "press", "find", "where"):
         sys.exit(__doc__)
     app_name, command, name = sys.argv[1:4]
     role = sys.argv[4] if len(sys.argv) == 5 and sys.argv[4] else None

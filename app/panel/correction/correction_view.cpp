@@ -87,6 +87,8 @@ CorrectionView::CorrectionView(Account& account, QString word, QWidget* parent)
     m_spelling->setTextMargins(10, 0, 10, 0);
     m_spelling->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_spelling->selectAll();
+    // Named by the sentence above it, which says what to type there.
+    m_spelling->setAccessibleName(t.correctionSentence(m_word));
     card->add(m_spelling);
     Row::Content dictionary;
     dictionary.icon = Icons::Icon::book;

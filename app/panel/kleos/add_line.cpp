@@ -11,22 +11,24 @@
 
 namespace orvane {
 
+namespace {
+
+constexpr int symbolLeft = 14;
+
+}  // namespace
+
 AddLine::AddLine(const QString& label, QWidget* parent) : QAbstractButton(parent), m_label(new QLabel(label)) {
     setText(label);
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setMinimumHeight(FormRow::minimumHeight);
-    auto* symbol = new SymbolButton(SymbolButton::Symbol::add, label);
-    symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
-    symbol->setFocusPolicy(Qt::NoFocus);
     m_label->setFont(palette::font(16));
     palette::setColour(*m_label, QPalette::WindowText, palette::link);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(14, 0, 14, 0);
-    layout->setSpacing(10);
-    layout->addWidget(symbol, 0, Qt::AlignVCenter);
+    // The plus is drawn on the line itself: the line is the one button.
+    layout->setContentsMargins(symbolLeft + SymbolButton::size + 10, 0, 14, 0);
     layout->addWidget(m_label, 1);
 }
 
@@ -35,6 +37,9 @@ QSize AddLine::sizeHint() const { return {200, FormRow::minimumHeight}; }
 void AddLine::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (isDown()) p.fillRect(rect(), palette::windowGrey);
+    const double side = SymbolButton::size;
+    SymbolButton::paintSymbol(p, QRectF(symbolLeft, (height() - side) / 2, side, side), SymbolButton::Symbol::add,
+                              isDown());
     if (hasFocus()) focusMark::draw(p, QRectF(rect()).adjusted(2, 2, -2, -2), 6);
 }
 

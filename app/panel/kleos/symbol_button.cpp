@@ -27,10 +27,16 @@ QSize SymbolButton::sizeHint() const { return {size, size}; }
 
 void SymbolButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paintSymbol(p, QRectF(rect()), m_symbol, isDown());
+    if (hasFocus()) focusMark::draw(p, QRectF(rect()), width() / 2.0);
+}
+
+void SymbolButton::paintSymbol(QPainter& p, const QRectF& box, Symbol symbol, bool down) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc = QRectF(rect()).adjusted(1, 1, -1, -1);
-    QColor colour = m_symbol == Symbol::remove ? palette::errorRed : addGreen;
-    if (isDown()) colour = colour.darker(120);
+    const QRectF disc = box.adjusted(1, 1, -1, -1);
+    QColor colour = symbol == Symbol::remove ? palette::errorRed : addGreen;
+    if (down) colour = colour.darker(120);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     p.drawEllipse(disc);
@@ -40,8 +46,8 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     const QPointF c = disc.center();
     const double half = disc.width() * 0.26;
     p.drawLine(QPointF(c.x() - half, c.y()), QPointF(c.x() + half, c.y()));
-    if (m_symbol == Symbol::add) p.drawLine(QPointF(c.x(), c.y() - half), QPointF(c.x(), c.y() + half));
-    if (hasFocus()) focusMark::draw(p, QRectF(rect()), width() / 2.0);
+    if (symbol == Symbol::add) p.drawLine(QPointF(c.x(), c.y() - half), QPointF(c.x(), c.y() + half));
+    p.restore();
 }
 
 }  // namespace orvane

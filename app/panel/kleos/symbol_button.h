@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+
 namespace orvane {
 
 // A small round button of a list: a red disc with a white bar that removes a line, or a
@@ -20,6 +22,8 @@ public:
 
     Symbol symbol() const { return m_symbol; }
     QSize sizeHint() const override;
+    // Draws the disc of `symbol` in `box` (also where it only marks a line that is the button).
+    static void paintSymbol(QPainter& p, const QRectF& box, Symbol symbol, bool down);
 
 protected:
     void paintEvent(QPaintEvent*) override;

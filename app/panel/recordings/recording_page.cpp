@@ -307,6 +307,7 @@ void RecordingPage::_texts() {
     m_details->setText(RecordingsPage::details(m_recording));
     m_transcription->setText(t.recordingTranscription().toUpper());
     m_play->updateTexts();
+    m_slider->setAccessibleName(t.recordingPosition());
 }
 
 void RecordingPage::changeEvent(QEvent* event) {

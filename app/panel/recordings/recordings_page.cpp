@@ -68,6 +68,7 @@ RecordingsPage::RecordingsPage(Backend& backend, QWidget* parent)
       m_unavailable(greyText()),
       m_empty(greyText()),
       m_scroll(new QScrollArea) {
+    m_refresh->setFocusPolicy(Qt::TabFocus);
     addAction(m_refresh);
     connect(m_refresh, &IconButton::clicked, this, [this] { detach(reload()); });
 

@@ -72,7 +72,7 @@ ChoiceSheet::ChoiceSheet(std::vector<Option> options, const QString& current, QW
         m_buttons.push_back(button);
     }
     // Long lists scroll inside the sheet.
-    auto* scroll = new QScrollArea;
+    auto* scroll = m_scroll = new QScrollArea;
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -93,6 +93,7 @@ ChoiceSheet::ChoiceSheet(std::vector<Option> options, const QString& current, QW
     cancelButton->setCursor(Qt::PointingHandCursor);
     connect(cancelButton, &QPushButton::clicked, this, [this] { choose(std::nullopt); });
     cancel->add(cancelButton);
+    m_cancel = cancelButton;
     panelLayout->addWidget(cancel);
 
     if (!m_buttons.empty()) {
@@ -108,6 +109,19 @@ void ChoiceSheet::choose(std::optional<QString> key) {
     m_promise.set(std::move(key));
     hide();
     deleteLater();
+}
+
+bool ChoiceSheet::focusNextPrevChild(bool next) {
+    std::vector<QWidget*> stops = m_buttons;
+    stops.push_back(m_cancel);
+    const auto at = std::find(stops.begin(), stops.end(), focusWidget());
+    const long count = static_cast<long>(stops.size());
+    long target = next ? 0 : count - 1;
+    if (at != stops.end()) target = ((at - stops.begin()) + (next ? 1 : -1) + count) % count;
+    QWidget* stop = stops[static_cast<std::size_t>(target)];
+    stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (m_scroll->widget() && m_scroll->widget()->isAncestorOf(stop)) m_scroll->ensureWidgetVisible(stop, 0, 0);
+    return true;
 }
 
 void ChoiceSheet::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #include "panel/shell/form_row.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -9,8 +10,57 @@
 
 namespace orvane {
 
+namespace {
+
+// What assistive technology is told of a line: with an action of its own a button (a check box
+// when it ticks), pressed or toggled as a tap would; otherwise only the group of its label and
+// its control (a text field, a switch), which is what the user works.
+class FormRowAccessible : public QAccessibleWidget {
+public:
+    explicit FormRowAccessible(FormRow* row) : QAccessibleWidget(row, QAccessible::Grouping) {}
+
+    QAccessible::Role role() const override {
+        if (!isButton()) return QAccessible::Grouping;
+        return line()->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (isButton() && line()->isCheckable()) {
+            state.checkable = true;
+            state.checked = line()->isChecked();
+        }
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (isButton()) names.prepend(line()->isCheckable() ? toggleAction() : pressAction());
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (isButton() && (name == pressAction() || name == toggleAction()))
+            line()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    FormRow* line() const { return static_cast<FormRow*>(widget()); }
+    // A line whose control takes the focus (a text field) is only its frame.
+    bool isButton() const { return line()->hasAction() && line()->focusPolicy() != Qt::NoFocus; }
+};
+
+QAccessibleInterface* formRowAccessible(const QString& key, QObject* object) {
+    if (key == QLatin1String("orvane::FormRow") && object && object->isWidgetType())
+        return new FormRowAccessible(static_cast<FormRow*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 FormRow::FormRow(const QString& label, QWidget* control, std::function<void()> action, bool wideLabel, QWidget* parent)
     : QAbstractButton(parent), m_label(new QLabel(label, this)), m_control(control), m_action(std::move(action)) {
+    static const bool described = (QAccessible::installFactory(formRowAccessible), true);
+    (void)described;
     m_label->setFont(palette::font(16));
     setMinimumHeight(minimumHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -15,7 +15,8 @@ namespace orvane {
 // A line with an action is a button: tapped, or pressed with Space or Enter once it has the
 // focus, it runs the action. It takes the focus itself unless its control does (a text
 // field); assistive technology reads it as its label and value (setValueText), or as checked
-// or not when it is checkable (a tick).
+// or not when it is checkable (a tick). A line without an action is only a group to it: its
+// control is what the user works.
 class FormRow : public QAbstractButton {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
     QWidget* control() const { return m_control; }
     // Runs `action` when the line is tapped or pressed from now on.
     void setAction(std::function<void()> action);
+    bool hasAction() const { return static_cast<bool>(m_action); }
     // The value read after the label ("Country, Belgium").
     void setValueText(const QString& value);
 

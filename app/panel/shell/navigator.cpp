@@ -59,17 +59,28 @@ Future<std::optional<QVariant>> Navigator::push(Page* page) {
         if (opener && opener->isVisible()) opener->setFocus(Qt::OtherFocusReason);
         promise->set(std::move(result));
     };
+    QWidget* covered = m_pages.empty() ? m_root : m_pages.back();
     m_pages.push_back(page);
     page->show();
     page->raise();
     m_notice->raise();
-    if (m_animated) slide(page, QPoint(width(), 0), QPoint(0, 0));
     page->setFocus();
+    // The screen below is hidden once covered, so that neither Tab nor assistive technology
+    // reaches into it; it shows again as the page leaves.
+    const auto hideCovered = [covered = QPointer<QWidget>(covered), page = QPointer<Page>(page), this] {
+        if (covered && page && !m_pages.empty() && m_pages.back() == page) covered->hide();
+    };
+    if (m_animated)
+        slide(page, QPoint(width(), 0), QPoint(0, 0), hideCovered);
+    else
+        hideCovered();
     return promise->future();
 }
 
 void Navigator::_close(Page* page, std::optional<QVariant>) {
+    const bool onTop = !m_pages.empty() && m_pages.back() == page;
     std::erase(m_pages, page);
+    if (QWidget* below = m_pages.empty() ? m_root : m_pages.back(); onTop && below) below->show();
     if (m_animated && isVisible())
         slide(page, page->pos(), QPoint(width(), 0), [page] { page->deleteLater(); });
     else

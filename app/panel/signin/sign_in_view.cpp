@@ -119,6 +119,7 @@ SignInView::SignInView(Account& account, WebBrowser& browser, std::function<void
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     auto* passwordRow = _field(m_password);
     passwordRow->layout()->addWidget(m_eye);
+    m_eye->setFocusPolicy(Qt::TabFocus);
     fields->add(passwordRow);
     m_confirmationRow = _field(m_confirmation);
     fields->add(m_confirmationRow);

@@ -1,0 +1,440 @@
+// Every screen of the settings window as assistive technology sees it on the headless
+// desktop: the screens are opened in this process, which answers the accessibility bus, and
+// tests/support/atspi.py reads their tree as a screen reader does. Every control has a name
+// and a role, and every control that works is a stop of the Tab order (in reading order, the
+// same backwards with Shift+Tab, never leaving the screen for the one it covers).
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <nlohmann/json.hpp>
+
+#include "cloud/account.h"
+#include "cloud/environment.h"
+#include "l10n/l10n.h"
+#include "panel/correction/correction_view.h"
+#include "panel/kleos/add_address_dialog.h"
+#include "panel/kleos/kleos_page.h"
+#include "panel/recordings/delete_dialog.h"
+#include "panel/recordings/recording_page.h"
+#include "panel/recordings/recording_row.h"
+#include "panel/recordings/recordings_page.h"
+#include "panel/recordings/rename_dialog.h"
+#include "panel/settings/settings_view.h"
+#include "panel/settings/shortcut_dialog.h"
+#include "panel/settings/texts_by_language_page.h"
+#include "panel/shell/choice_sheet.h"
+#include "panel/shell/navigator.h"
+#include "panel/shell/panel.h"
+#include "panel/shell/panel_look.h"
+#include "panel/shell/row.h"
+#include "panel/signin/sign_in_view.h"
+#include "platform/platform.h"
+#include "support/desktop.h"
+#include "support/local_cloud.h"
+#include "support/temp_data_folder.h"
+#include "support/test_support.h"
+
+using namespace orvane;
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const std::string email = "reader@orvane.test";
+const std::string password = "reader-secret";
+
+// Roles of the elements a user operates.
+const QStringList controlRoles{"push button",   "toggle button", "check box",       "radio button", "text",
+                               "password text", "entry",         "combo box",       "slider",       "spin button",
+                               "link",          "menu item",     "check menu item", "page tab"};
+// Roles that say nothing of what a stop of the Tab order is.
+const QStringList meaninglessRoles{"unknown",          "invalid",     "filler",  "panel",
+                                   "redundant object", "scroll pane", "viewport"};
+
+// A second of silence in the WAV layout of the outbox (16 kHz, mono, 16 bits).
+std::string silentWav() {
+    const std::uint32_t data = 32000;
+    std::string wav = "RIFF";
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back(char(v >> (8 * i) & 0xff));
+    };
+    const auto u16 = [&](std::uint16_t v) {
+        wav.push_back(char(v & 0xff));
+        wav.push_back(char(v >> 8));
+    };
+    u32(36 + data);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(16000);
+    u32(32000);
+    u16(2);
+    u16(16);
+    wav += "data";
+    u32(data);
+    wav.append(data, '\0');
+    return wav;
+}
+
+QRect globalRect(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+
+// Where a widget sits in its window's layout, as if no list were scrolled: reading order.
+QRect layoutRect(const QWidget* widget) {
+    QPoint at(0, 0);
+    const QWidget* w = widget;
+    while (w && !w->isWindow()) {
+        if (auto* area =
+                qobject_cast<const QScrollArea*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+            area && area->widget() == w)
+            at += area->viewport()->pos();  // the content's place, not its scrolled one
+        else
+            at += w->pos();
+        w = w->parentWidget();
+    }
+    return QRect(at, widget->size());
+}
+
+// The index path of `widget` in the accessibility tree: its window among the application's
+// windows, then each child on the way down, as the accessibility bridge numbers them.
+QString accessiblePath(QWidget* widget) {
+    QStringList path;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    while (iface) {
+        QAccessibleInterface* parent = iface->parent();
+        if (!parent) break;
+        path.prepend(QString::number(parent->indexOfChild(iface)));
+        if (parent->role() == QAccessible::Application) break;
+        iface = parent;
+    }
+    return path.join('/');
+}
+
+QString describe(const Json& node) {
+    return QString("%1 \"%2\" at %3,%4 %5x%6")
+        .arg(QString::fromStdString(node["role"].get<std::string>()),
+             QString::fromStdString(node["name"].get<std::string>()))
+        .arg(node["box"][0].get<int>())
+        .arg(node["box"][1].get<int>())
+        .arg(node["box"][2].get<int>())
+        .arg(node["box"][3].get<int>());
+}
+
+QString describe(const QWidget* widget) {
+    return QString("%1 \"%2\" (%3)")
+        .arg(widget->metaObject()->className(), widget->accessibleName(), widget->objectName());
+}
+
+bool has(const Json& node, const char* state) {
+    for (const Json& s : node["states"])
+        if (s == state) return true;
+    return false;
+}
+
+QRect box(const Json& node) {
+    return QRect(node["box"][0].get<int>(), node["box"][1].get<int>(), node["box"][2].get<int>(),
+                 node["box"][3].get<int>());
+}
+
+// A screen under test: the widget it is made of, and the controls worked by keys other than
+// Tab (with the reason in the table).
+struct Screen {
+    QPointer<QWidget> root;
+    std::vector<QPointer<QWidget>> keysOnly;
+};
+
+}  // namespace
+
+class TestPanelAccessibility : public QObject {
+    Q_OBJECT
+public:
+    explicit TestPanelAccessibility(test::HeadlessDesktop& desktop) : m_desktop(desktop) {}
+
+private:
+    test::HeadlessDesktop& m_desktop;
+    std::unique_ptr<test::LocalCloud> m_cloud;
+    std::unique_ptr<test::TempDataFolder> m_data;
+    std::string m_uid;
+    Platform m_platform;
+    std::unique_ptr<Account> m_signedIn;
+    std::unique_ptr<Account> m_signedOut;
+    std::unique_ptr<QWidget> m_window;
+    Panel* m_panel = nullptr;
+
+    // The settings window as the settings process makes it, on `account`.
+    Panel* openWindow(Account& account, std::optional<QString> word = std::nullopt) {
+        m_window = std::make_unique<QWidget>();
+        m_window->setWindowTitle("orvane");
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_panel = new Panel(account, std::move(word), m_platform,
+                            [](Account& a, const QString& w) -> QWidget* { return new CorrectionView(a, w); });
+        m_panel->navigator()->setAnimated(false);
+        layout->addWidget(m_panel);
+        m_window->resize(440, 760);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get(), 10000)) throw std::runtime_error("no window");
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window.get(), 5000)) throw std::runtime_error("the window is not active");
+        return m_panel;
+    }
+
+    SettingsView* openSettings() {
+        openWindow(*m_signedIn);
+        auto* view = qobject_cast<SettingsView*>(m_panel->view());
+        if (!view) throw std::runtime_error("no settings view");
+        test::await(view->loaded());
+        if (!test::waitUntil([&] { return view->row("kleos") != nullptr; })) throw std::runtime_error("no Kleos row");
+        return view;
+    }
+
+    template <class T>
+    T* shown(std::chrono::milliseconds wait = 10s) {
+        T* found = nullptr;
+        test::waitUntil(
+            [&] {
+                for (QWidget* w : QApplication::allWidgets())
+                    if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) found = t;
+                return found != nullptr;
+            },
+            wait);
+        return found;
+    }
+
+    RecordingsPage* openRecordings() {
+        SettingsView* view = openSettings();
+        view->row("recordings")->click();
+        auto* page = shown<RecordingsPage>();
+        if (!page || !test::waitUntil([&] { return page->state() == RecordingsPage::State::list; }, 15s))
+            throw std::runtime_error("the recordings did not load");
+        return page;
+    }
+
+    QMenu* openMoreMenu(RecordingsPage& page) {
+        QToolButton* more = page.rows().front()->moreButton();
+        more->menu()->popup(more->mapToGlobal(QPoint(0, more->height())));
+        return shown<QMenu>();
+    }
+
+    // Opens one screen of the table.
+    Screen open(const QString& name) {
+        if (name == "sign in") return {openWindow(*m_signedOut)->view(), {}};
+        if (name == "sign up") {
+            auto* view = qobject_cast<SignInView*>(openWindow(*m_signedOut)->view());
+            view->switchMode(true);
+            return {view, {}};
+        }
+        if (name == "correction") return {openWindow(*m_signedIn, QString("Dupond"))->view(), {}};
+        if (name == "settings") return {openSettings(), {}};
+        if (name == "choice sheet") {
+            openSettings()->row("insert_mode")->click();
+            return {shown<ChoiceSheet>(), {}};
+        }
+        if (name == "shortcut dialog") {
+            openSettings()->row("hotkey")->click();
+            auto* dialog = shown<ShortcutDialog>();
+            Screen screen{dialog, {}};
+            // Every key belongs to the capture there: Enter saves, Escape cancels.
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) screen.keysOnly.push_back(button);
+            return screen;
+        }
+        if (name == "texts by language") {
+            openSettings()->row("dictionaries")->click();
+            return {shown<TextsByLanguagePage>(), {}};
+        }
+        if (name == "kleos" || name == "address dialog") {
+            openSettings()->row("kleos")->click();
+            auto* page = shown<KleosPage>();
+            test::waitUntil([&] { return page->state() == KleosPage::State::form; });
+            if (name == "kleos") return {page, {}};
+            detach(page->addAddress());
+            return {shown<AddAddressDialog>(), {}};
+        }
+        if (name == "recordings") return {openRecordings(), {}};
+        if (name == "rename dialog" || name == "delete dialog") {
+            QMenu* menu = openMoreMenu(*openRecordings());
+            menu->findChild<QPushButton*>(name == "rename dialog" ? "rename" : "delete")->click();
+            if (name == "rename dialog") return {shown<RenameDialog>(), {}};
+            return {shown<DeleteDialog>(), {}};
+        }
+        if (name == "recording page") {
+            RecordingsPage* list = openRecordings();
+            list->rows().front()->click();
+            auto* page = shown<RecordingPage>();
+            test::waitUntil([&] { return page->ready().has_value() && page->ready().value(); });
+            return {page, {}};
+        }
+        throw std::runtime_error("no such screen");
+    }
+
+    // The stops of the Tab order from the current focus, one period of them (a text with two
+    // links is two stops of one widget).
+    static std::vector<QWidget*> tabStops(Qt::Key key) {
+        std::vector<QWidget*> seen;
+        for (int i = 0; i < 120; ++i) {
+            QWidget* focus =
+                QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+            if (!focus) break;
+            QTest::keyClick(focus, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            seen.push_back(QApplication::focusWidget());
+        }
+        for (std::size_t period = 1; period <= seen.size() / 2; ++period) {
+            bool repeats = true;
+            for (std::size_t i = period; i < seen.size() && repeats; ++i) repeats = seen[i] == seen[i - period];
+            if (repeats) return std::vector<QWidget*>(seen.begin(), seen.begin() + long(period));
+        }
+        return seen;
+    }
+
+    // The accessibility tree under `root`, read by another process as a screen reader reads
+    // it, while this one answers.
+    Json tree(QWidget* root) {
+        QProcess reader;
+        reader.setProcessEnvironment(m_desktop.environment());
+        reader.start("/usr/bin/python3", {ORVANE_SOURCE_DIR "/tests/support/atspi.py", "--tree",
+                                          QString::number(QCoreApplication::applicationPid()), accessiblePath(root)});
+        test::waitUntil([&] { return reader.state() == QProcess::NotRunning; }, 60s);
+        const QByteArray out = reader.readAllStandardOutput();
+        if (reader.exitCode() != 0 || out.isEmpty())
+            throw std::runtime_error("atspi.py: " + reader.readAllStandardError().toStdString());
+        return Json::parse(out.toStdString());
+    }
+
+private slots:
+    void initTestCase() {
+        useLanguage("en");
+        applyPanelLook();
+        m_cloud = std::make_unique<test::LocalCloud>();
+        m_uid = m_cloud->createUser(email, password);
+        m_data = std::make_unique<test::TempDataFolder>();
+        m_platform = createPlatform();
+        m_signedIn = std::make_unique<Account>(Environment::named("local"), m_data->create());
+        test::await(m_signedIn->signIn(email, password));
+        m_signedOut = std::make_unique<Account>(Environment::named("local"), m_data->appData() / "signed-out");
+        // Two recordings, one of them still being transcribed.
+        for (const auto& [id, status] : {std::pair{"r1", 3}, std::pair{"r2", 1}}) {
+            const std::string document = "users/" + m_uid + "/Recording/" + id;
+            m_cloud->putDocument(document, {{"transcription_status", {{"integerValue", std::to_string(status)}}},
+                                            {"duration_ms", {{"integerValue", "65000"}}},
+                                            {"created_at", {{"stringValue", "2025-03-05T14:07:00Z"}}},
+                                            {"recordingName", {{"stringValue", std::string("Letter ") + id}}},
+                                            {"fileName", {{"stringValue", std::string(id) + ".wav"}}}});
+            m_cloud->putDocument(document + "/transcription/t1",
+                                 {{"raw_transcription", {{"stringValue", "Dear Ann, the hearing is moved."}}},
+                                  {"created_at", {{"stringValue", "2025-03-05T14:07:00Z"}}}});
+            m_cloud->putObject(Environment::named("local").storageBucket(), "recordings/" + m_uid + "/" + id + ".wav",
+                               silentWav());
+        }
+    }
+
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w)) menu->close();
+        m_window.reset();
+        m_panel = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void everyScreen_data() {
+        QTest::addColumn<QString>("screen");
+        for (const char* screen :
+             {"sign in", "sign up", "correction", "settings", "choice sheet", "shortcut dialog", "texts by language",
+              "kleos", "address dialog", "recordings", "rename dialog", "delete dialog", "recording page"})
+            QTest::newRow(screen) << QString(screen);
+    }
+    void everyScreen() {
+        QFETCH(QString, screen);
+        Screen opened;
+        try {
+            opened = open(screen);
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+        QWidget* root = opened.root;
+        QVERIFY2(root, "the screen did not open");
+        // (A menu is a popup: it has the keyboard without being the active window.)
+        const bool menu = qobject_cast<QMenu*>(root) != nullptr;
+        QVERIFY(test::waitUntil([&] {
+            return menu ? QApplication::activePopupWidget() == root : QApplication::activeWindow() == root->window();
+        }));
+        QApplication::processEvents();
+        if (!root->isAncestorOf(QApplication::focusWidget()) && root != QApplication::focusWidget())
+            root->setFocus(Qt::OtherFocusReason);
+
+        // Menus move with the arrow keys; everything else with Tab.
+        const std::vector<QWidget*> forward = tabStops(menu ? Qt::Key_Down : Qt::Key_Tab);
+        QStringList problems;
+        for (QWidget* stop : forward)
+            if (stop != root && !root->isAncestorOf(stop))
+                problems << "the focus left the screen for " + describe(stop);
+        if (!menu) {
+            // Reading order, from the stop nearest the top left.
+            const auto first = std::min_element(forward.begin(), forward.end(), [](QWidget* a, QWidget* b) {
+                const QRect ra = layoutRect(a), rb = layoutRect(b);
+                return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+            });
+            std::vector<QWidget*> reading(first, forward.end());
+            reading.insert(reading.end(), forward.begin(), first);
+            for (std::size_t i = 1; i < reading.size(); ++i)
+                if (layoutRect(reading[i]).bottom() < layoutRect(reading[i - 1]).top())
+                    problems << "Tab goes up from " + describe(reading[i - 1]) + " to " + describe(reading[i]);
+            // Shift+Tab: the same stops the other way round.
+            std::vector<QWidget*> backward = tabStops(Qt::Key_Backtab);
+            std::reverse(backward.begin(), backward.end());
+            const auto same = std::find(backward.begin(), backward.end(), forward.front());
+            if (same != backward.end()) std::rotate(backward.begin(), same, backward.end());
+            if (backward != forward) problems << "Shift+Tab does not go back the way Tab came";
+        }
+
+        Json nodes;
+        try {
+            nodes = tree(root);
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+        std::vector<std::pair<QRect, QWidget*>> reached;
+        for (QWidget* stop : forward) reached.emplace_back(globalRect(stop), stop);
+        for (const QPointer<QWidget>& other : opened.keysOnly)
+            if (other) reached.emplace_back(globalRect(other), other);
+        int controls = 0;
+        for (const Json& node : nodes) {
+            const QString role = QString::fromStdString(node["role"].get<std::string>());
+            if (!controlRoles.contains(role)) continue;
+            ++controls;
+            if (QString::fromStdString(node["name"].get<std::string>()).trimmed().isEmpty())
+                problems << "no name: " + describe(node);
+            if (!has(node, "enabled")) continue;
+            const bool isReached =
+                std::any_of(reached.begin(), reached.end(), [&](const auto& r) { return r.first == box(node); });
+            if (!isReached) problems << "not reached by the keyboard: " + describe(node);
+        }
+        for (QWidget* stop : forward) {
+            const bool read = std::any_of(nodes.begin(), nodes.end(), [&](const Json& node) {
+                return box(node) == globalRect(stop) && !node["name"].get<std::string>().empty() &&
+                       !meaninglessRoles.contains(QString::fromStdString(node["role"].get<std::string>())) &&
+                       has(node, "focusable");
+            });
+            if (!read) problems << "a stop assistive technology cannot name: " + describe(stop);
+        }
+        qInfo().noquote() << QString("%1: %2 elements, %3 controls, %4 stops")
+                                 .arg(screen)
+                                 .arg(nodes.size())
+                                 .arg(controls)
+                                 .arg(forward.size());
+        QVERIFY2(controls > 0, "no control seen");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+};
+
+ORVANE_DESKTOP_TEST_MAIN(TestPanelAccessibility)
+#include "tst_panel_accessibility.moc"

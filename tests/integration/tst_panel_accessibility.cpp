@@ -2,10 +2,15 @@
 // desktop: the screens are opened in this process, which answers the accessibility bus, and
 // tests/support/atspi.py reads their tree as a screen reader does. Every control has a name
 // and a role, and every control that works is a stop of the Tab order (in reading order, the
-// same backwards with Shift+Tab, never leaving the screen for the one it covers).
+// same backwards with Shift+Tab, never leaving the screen for the one it covers). Then the
+// user's errands from the keyboard alone, with real key presses: signing in and up, and the
+// recordings played, copied, renamed, deleted and loaded again after a failure.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
@@ -23,6 +28,7 @@
 #include "panel/kleos/add_address_dialog.h"
 #include "panel/kleos/kleos_page.h"
 #include "panel/recordings/delete_dialog.h"
+#include "panel/recordings/play_button.h"
 #include "panel/recordings/recording_page.h"
 #include "panel/recordings/recording_row.h"
 #include "panel/recordings/recordings_page.h"
@@ -35,12 +41,14 @@
 #include "panel/shell/panel.h"
 #include "panel/shell/panel_look.h"
 #include "panel/shell/row.h"
+#include "panel/shell/toggle_switch.h"
 #include "panel/signin/sign_in_view.h"
 #include "platform/platform.h"
 #include "support/desktop.h"
 #include "support/local_cloud.h"
 #include "support/temp_data_folder.h"
 #include "support/test_support.h"
+#include "ui/icon_button.h"
 
 using namespace orvane;
 using namespace std::chrono_literals;
@@ -294,6 +302,44 @@ private:
         return seen;
     }
 
+    // Real key presses, sent to the window that has the keyboard.
+    void keys(const QStringList& names) { m_desktop.run("xdotool", QStringList{"key", "--delay", "80"} + names); }
+    void type(const QString& text) { m_desktop.run("xdotool", {"type", "--delay", "20", text}); }
+    static bool focusIs(const QWidget* widget) {
+        return test::waitUntil([&] { return QApplication::focusWidget() == widget; }, 5s);
+    }
+    static QString focusName() {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? describe(focus) : QString("nothing");
+    }
+    // Presses Tab until `widget` has the focus (at most `most` times).
+    bool tabTo(const QWidget* widget, int most = 20) {
+        for (int i = 0; i < most && QApplication::focusWidget() != widget; ++i) {
+            keys({"Tab"});
+            test::waitUntil([] { return false; }, 30ms);
+        }
+        return QApplication::focusWidget() == widget;
+    }
+    bool keyboardOn(QWidget* window) {
+        return m_desktop.focusWindow(window->winId()) &&
+               test::waitUntil([&] { return QApplication::activeWindow() == window; });
+    }
+
+    // A recording of a second of silence, as the outbox stores it; its text names it.
+    void addRecording(const std::string& uid, const std::string& id, const std::string& name, int status) {
+        const std::string document = "users/" + uid + "/Recording/" + id;
+        m_cloud->putDocument(document, {{"transcription_status", {{"integerValue", std::to_string(status)}}},
+                                        {"duration_ms", {{"integerValue", "1000"}}},
+                                        {"created_at", {{"stringValue", "2025-03-05T14:07:00Z"}}},
+                                        {"recordingName", {{"stringValue", name}}},
+                                        {"fileName", {{"stringValue", id + ".wav"}}}});
+        m_cloud->putDocument(document + "/transcription/t1",
+                             {{"raw_transcription", {{"stringValue", "Its text, " + name + "."}}},
+                              {"created_at", {{"stringValue", "2025-03-05T14:07:00Z"}}}});
+        m_cloud->putObject(Environment::named("local").storageBucket(), "recordings/" + uid + "/" + id + ".wav",
+                           silentWav());
+    }
+
     // The accessibility tree under `root`, read by another process as a screen reader reads
     // it, while this one answers.
     Json tree(QWidget* root) {
@@ -320,19 +366,160 @@ private slots:
         test::await(m_signedIn->signIn(email, password));
         m_signedOut = std::make_unique<Account>(Environment::named("local"), m_data->appData() / "signed-out");
         // Two recordings, one of them still being transcribed.
-        for (const auto& [id, status] : {std::pair{"r1", 3}, std::pair{"r2", 1}}) {
-            const std::string document = "users/" + m_uid + "/Recording/" + id;
-            m_cloud->putDocument(document, {{"transcription_status", {{"integerValue", std::to_string(status)}}},
-                                            {"duration_ms", {{"integerValue", "65000"}}},
-                                            {"created_at", {{"stringValue", "2025-03-05T14:07:00Z"}}},
-                                            {"recordingName", {{"stringValue", std::string("Letter ") + id}}},
-                                            {"fileName", {{"stringValue", std::string(id) + ".wav"}}}});
-            m_cloud->putDocument(document + "/transcription/t1",
-                                 {{"raw_transcription", {{"stringValue", "Dear Ann, the hearing is moved."}}},
-                                  {"created_at", {{"stringValue", "2025-03-05T14:07:00Z"}}}});
-            m_cloud->putObject(Environment::named("local").storageBucket(), "recordings/" + m_uid + "/" + id + ".wav",
-                               silentWav());
+        addRecording(m_uid, "r1", "Letter to Ann", 3);
+        addRecording(m_uid, "r2", "Minutes", 1);
+    }
+
+    // Sign-in from the keyboard: the e-mail field has the focus, Enter goes on to the password
+    // and signs in; a wrong password says so and keeps both fields; the eye shows the password
+    // on Space; Enter on "Log in" signs in.
+    void signInByKeyboard() {
+        m_cloud->createUser("keys@orvane.test", "keys-secret");
+        Account account(Environment::named("local"), m_data->appData() / "keyboard-sign-in");
+        auto* view = qobject_cast<SignInView*>(openWindow(account)->view());
+        QVERIFY(view && keyboardOn(m_window.get()));
+        QVERIFY(focusIs(view->emailField()));
+        type("keys@orvane.test");
+        keys({"Return"});
+        QVERIFY(focusIs(view->passwordField()));
+        type("wrong");
+        keys({"Return"});
+        QVERIFY(test::waitUntil([&] { return !view->busy() && !view->message().isEmpty(); }));
+        QCOMPARE(view->message(), orvane::tr().accountWrongCredentials());
+        QCOMPARE(view->emailField()->text(), QString("keys@orvane.test"));
+        QCOMPARE(view->passwordField()->text(), QString("wrong"));
+        keys({"Tab"});
+        QVERIFY2(focusIs(view->eyeButton()), qPrintable(focusName()));
+        keys({"space"});
+        QVERIFY(test::waitUntil([&] { return !view->passwordHidden(); }));
+        keys({"shift+Tab", "ctrl+a"});
+        type("keys-secret");
+        keys({"Tab", "Tab"});
+        QVERIFY2(focusIs(view->mainButton()), qPrintable(focusName()));
+        keys({"Return"});
+        QVERIFY(test::waitUntil([&] { return account.signedIn(); }, 15s));
+        QVERIFY(test::waitUntil([&] { return qobject_cast<SettingsView*>(m_panel->view()) != nullptr; }));
+    }
+
+    // Sign-up from the keyboard: the mode link, the three fields, both switches with Space,
+    // "Create account" with Enter; the new account is signed in.
+    void signUpByKeyboard() {
+        Account account(Environment::named("local"), m_data->appData() / "keyboard-sign-up");
+        auto* view = qobject_cast<SignInView*>(openWindow(account)->view());
+        QVERIFY(view && keyboardOn(m_window.get()));
+        view->setAccountReadyWait(20, 250ms);
+        QVERIFY(tabTo(view->modeLinks()));
+        keys({"Return"});  // its first link: "Create an account"
+        QVERIFY(test::waitUntil([&] { return view->signUpMode(); }));
+        QVERIFY(tabTo(view->emailField()));
+        type("newcomer@orvane.test");
+        keys({"Return"});
+        QVERIFY(focusIs(view->passwordField()));
+        type("newcomer-secret");
+        keys({"Return"});
+        QVERIFY(focusIs(view->confirmationField()));
+        type("newcomer-secret");
+        QVERIFY2(!view->mainButton()->isEnabled(), "the main button waits for both switches");
+        for (ToggleSwitch* toggle : {view->privacySwitch(), view->agreementSwitch()}) {
+            QVERIFY2(tabTo(toggle, 4), qPrintable(focusName()));
+            keys({"space"});
+            QVERIFY(test::waitUntil([&] { return toggle->isChecked(); }));
         }
+        keys({"Tab"});
+        QVERIFY2(focusIs(view->mainButton()), qPrintable(focusName()));
+        keys({"Return"});
+        QVERIFY2(test::waitUntil([&] { return qobject_cast<SettingsView*>(m_panel->view()) != nullptr; }, 20s),
+                 qPrintable(view->message()));
+        QVERIFY(account.signedIn());
+    }
+
+    // The recordings from the keyboard: the list opened from its row, a recording opened,
+    // played and paused, its text copied, back with Escape; Copy in the list; Rename and
+    // Delete through the "More actions" menu and their dialogs; a failed load loaded again
+    // with the refresh button.
+    void recordingsByKeyboard() {
+        const std::string uid = m_cloud->createUser("lister@orvane.test", "lister-secret");
+        addRecording(uid, "k1", "Letter to Bob", 3);
+        addRecording(uid, "k2", "Minutes", 3);
+        Account account(Environment::named("local"), m_data->appData() / "keyboard-recordings");
+        test::await(account.signIn("lister@orvane.test", "lister-secret"));
+        auto* settings = qobject_cast<SettingsView*>(openWindow(account)->view());
+        QVERIFY(settings && keyboardOn(m_window.get()));
+        test::await(settings->loaded());
+        QVERIFY(tabTo(settings->row("recordings")));
+        keys({"Return"});
+        auto* list = shown<RecordingsPage>();
+        QVERIFY(list);
+        QVERIFY(test::waitUntil([&] { return list->state() == RecordingsPage::State::list; }, 15s));
+        QCOMPARE(list->rows().size(), std::size_t(2));
+
+        RecordingRow* first = list->rows().front();
+        QVERIFY2(tabTo(first), qPrintable(focusName()));
+        keys({"Return"});
+        auto* page = shown<RecordingPage>();
+        QVERIFY(page);
+        QVERIFY(test::waitUntil([&] { return page->ready() == std::optional<bool>(true); }));
+        QVERIFY2(tabTo(page->playButton()), qPrintable(focusName()));
+        keys({"space"});
+        QVERIFY(test::waitUntil([&] { return page->playing(); }, 5s));
+        keys({"space"});
+        QVERIFY(test::waitUntil([&] { return !page->playing(); }, 5s));
+        QVERIFY(test::waitUntil([&] { return page->textState() == RecordingPage::TextState::shown; }));
+        QVERIFY2(tabTo(page->copyTextButton()), qPrintable(focusName()));
+        keys({"Return"});
+        QVERIFY(test::waitUntil([&] { return page->copied(); }));
+        QCOMPARE(QGuiApplication::clipboard()->text(), page->text());
+        keys({"Escape"});
+        QVERIFY(test::waitUntil([&] { return m_panel->navigator()->top() == list; }));
+        QVERIFY2(focusIs(first), qPrintable(focusName()));
+
+        QGuiApplication::clipboard()->clear();
+        keys({"Tab"});
+        QVERIFY2(focusIs(first->copyButton()), qPrintable(focusName()));
+        keys({"space"});
+        QVERIFY(test::waitUntil([&] { return first->copied(); }));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString::fromStdString("Its text, " + first->recording().name + "."));
+        const std::string other = list->rows().back()->recording().name;
+
+        // The menu: opened with Space, its entries gone through with the arrows, Enter picks.
+        keys({"Tab"});
+        QVERIFY2(focusIs(first->moreButton()), qPrintable(focusName()));
+        keys({"space", "Down", "Return"});
+        auto* rename = shown<RenameDialog>();
+        QVERIFY(rename);
+        QVERIFY(test::waitUntil([&] { return QApplication::activeWindow() == rename; }));
+        QVERIFY(focusIs(rename->field()));
+        type("Letter to Ann");  // over the selected name
+        keys({"Return"});
+        QVERIFY(test::waitUntil(
+            [&] { return !list->rows().empty() && list->rows().front()->recording().name == "Letter to Ann"; }));
+
+        RecordingRow* renamed = list->rows().front();
+        QVERIFY2(tabTo(renamed->moreButton()), qPrintable(focusName()));
+        keys({"space", "Down", "Down", "Return"});
+        auto* remove = shown<DeleteDialog>();
+        QVERIFY(remove);
+        QVERIFY(test::waitUntil([&] { return QApplication::activeWindow() == remove; }));
+        QVERIFY2(tabTo(remove->deleteButton(), 3), qPrintable(focusName()));
+        keys({"Return"});
+        QVERIFY(
+            test::waitUntil([&] { return list->state() == RecordingsPage::State::list && list->rows().size() == 1; }));
+        QCOMPARE(list->rows().front()->recording().name, other);
+
+        // A load that fails, then the refresh button from the keyboard.
+        m_cloud->fault({{"path", "/v1/projects/orvane-local/databases/(default)/documents/users/" + uid + ":runQuery"},
+                        {"status", 503},
+                        {"times", 1}});
+        QVERIFY2(tabTo(list->refreshButton()), qPrintable(focusName()));
+        keys({"Return"});
+        QVERIFY(test::waitUntil([&] { return list->state() == RecordingsPage::State::unavailable; }));
+        QVERIFY(focusIs(list->refreshButton()));
+        keys({"space"});
+        QVERIFY(test::waitUntil([&] { return list->state() == RecordingsPage::State::list; }));
+        keys({"Escape"});
+        QVERIFY(test::waitUntil([&] { return m_panel->navigator()->depth() == 0; }));
+        QVERIFY2(focusIs(settings->row("recordings")), qPrintable(focusName()));
     }
 
     void cleanup() {

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -340,6 +342,35 @@ private:
                            silentWav());
     }
 
+    // Acts on the real program's window through its accessibility tree (see atspi.py); with
+    // "where", the element's extents go to `where`.
+    bool inProgram(const QString& command, const QString& name, const QString& role, QByteArray* where = nullptr) {
+        QProcess driver;
+        driver.setProcessEnvironment(m_desktop.environment());
+        driver.start("/usr/bin/python3",
+                     {ORVANE_SOURCE_DIR "/tests/support/atspi.py", "orvane_desktop", command, name, role});
+        const bool done = driver.waitForFinished(30000) && driver.exitCode() == 0;
+        if (!done) qWarning() << driver.readAllStandardError();
+        if (where) *where = driver.readAllStandardOutput();
+        return done;
+    }
+    // Clicks the middle of the program's element with the mouse, where the screen reader says it
+    // is, in a program scaled by `scale`.
+    bool clickInProgram(const QString& name, const QString& role, int scale) {
+        QByteArray where;
+        if (!inProgram("where", name, role, &where)) return false;
+        const QList<QByteArray> box = where.trimmed().split(' ');
+        if (box.size() != 4) return false;
+        // Qt 6.4's bridge gives the extents in the program's own pixels, not the screen's.
+        const int x = (box[0].toInt() + box[2].toInt() / 2) * scale, y = (box[1].toInt() + box[3].toInt() / 2) * scale;
+        if (!QRect(0, 0, 1920, 1080).contains(x, y)) {
+            qWarning() << name << "is off the screen at" << x << y;
+            return false;
+        }
+        m_desktop.run("xdotool", {"mousemove", QString::number(x), QString::number(y), "click", "1"});
+        return true;
+    }
+
     // The accessibility tree under `root`, read by another process as a screen reader reads
     // it, while this one answers.
     Json tree(QWidget* root) {
@@ -520,6 +551,71 @@ private slots:
         keys({"Escape"});
         QVERIFY(test::waitUntil([&] { return m_panel->navigator()->depth() == 0; }));
         QVERIFY2(focusIs(settings->row("recordings")), qPrintable(focusName()));
+    }
+
+    // The settings window of the real program at 200 % on the 1920 x 1080 screen: it fits the
+    // screen with its frame (the title bar on it), and the lowest controls are reached with the
+    // mouse wheel and clicked: the last option of a choice sheet, then "Log out".
+    void windowAtTwoHundredPercent() {
+        QTemporaryDir appData;
+        const std::filesystem::path folder = std::filesystem::path(appData.path().toStdString()) / "orvane_desktop";
+        std::filesystem::create_directories(folder);
+        {
+            QFile config(QString::fromStdString((folder / "config.json").string()));
+            QVERIFY(config.open(QIODevice::WriteOnly));
+            config.write(R"({"environment": "local", "ui_language": "en"})");
+        }
+        Account account(Environment::named("local"), folder);
+        test::await(account.signIn(email, password));
+        QProcessEnvironment env;
+        const QProcessEnvironment here = QProcessEnvironment::systemEnvironment();
+        for (const QString& key : here.keys())
+            if (key.startsWith("ORVANE_") || key.startsWith("FIREBASE_") || key == "FIRESTORE_EMULATOR_HOST")
+                env.insert(key, here.value(key));
+        env.insert("APPDATA", appData.path());
+        env.insert("QT_SCALE_FACTOR", "2");
+        QProcess* program = m_desktop.launch(ORVANE_BINARY_DIR "/runner/orvane_desktop", {"--panel"}, env);
+        const unsigned long window = m_desktop.waitForWindow("^orvane$", 15000);
+        QVERIFY(window);
+        const QString id = QString::number(window);
+        const AppLocalizations& en = lookupAppLocalizations("en");
+        const AppLocalizations& nl = lookupAppLocalizations("nl");
+        QVERIFY(inProgram("find", en.logOut(), "push button"));
+
+        // Where the window system put it, frame included.
+        std::map<QString, int> shell;
+        for (const QByteArray& line : m_desktop.run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n'))
+            if (const int eq = line.indexOf('='); eq > 0) shell[QString(line.left(eq))] = line.mid(eq + 1).toInt();
+        const QList<QByteArray> frame =
+            m_desktop.run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}).split('=').value(1).split(',');
+        QCOMPARE(frame.size(), 4);
+        const int left = frame[0].trimmed().toInt(), right = frame[1].trimmed().toInt();
+        const int top = frame[2].trimmed().toInt(), bottom = frame[3].trimmed().toInt();
+        const QRect outer(shell["X"] - left, shell["Y"] - top, shell["WIDTH"] + left + right,
+                          shell["HEIGHT"] + top + bottom);
+        const QString seen = QString("the window with its frame at %1,%2 %3x%4")
+                                 .arg(outer.x())
+                                 .arg(outer.y())
+                                 .arg(outer.width())
+                                 .arg(outer.height());
+        qInfo().noquote() << seen;
+        QVERIFY2(QRect(0, 0, 1920, 1080).contains(outer), qPrintable(seen));
+        QVERIFY2(shell["WIDTH"] >= 800 && shell["HEIGHT"] >= 800, qPrintable(seen));
+
+        // The lowest option of the app language's sheet, clicked.
+        QVERIFY(inProgram("press", en.settingsAppLanguage(), "push button"));
+        QVERIFY(clickInProgram("Nederlands", "", 2));
+        QVERIFY(inProgram("find", nl.settingsAppLanguage(), "push button"));
+        QVERIFY(test::readFile(QString::fromStdString((folder / "config.json").string())).contains("\"nl\""));
+
+        // "Log out", at the end of the list, reached with the wheel.
+        m_desktop.run("xdotool", {"mousemove", QString::number(shell["X"] + shell["WIDTH"] / 2),
+                                  QString::number(shell["Y"] + shell["HEIGHT"] / 2)});
+        for (int i = 0; i < 6; ++i) m_desktop.run("xdotool", {"click", "--repeat", "10", "--delay", "10", "5"});
+        QVERIFY(clickInProgram(nl.logOut(), "push button", 2));
+        QVERIFY(inProgram("find", nl.signInHeading(), "label"));
+        program->terminate();
+        program->waitForFinished(5000);
     }
 
     void cleanup() {

@@ -29,7 +29,10 @@ void apply(QWidget& window, QSize minimum) {
     const QSize wanted = window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint();
     const Fit fitted = fit(wanted, minimum, screen->availableGeometry());
     window.setMinimumSize(fitted.minimum);
-    window.setGeometry(fitted.content);
+    // Placed by its frame's corner, which is what the window system keeps where it is asked
+    // (given the content's corner, some put the frame there and the content lower down).
+    window.resize(fitted.content.size());
+    window.move(fitted.content.topLeft() - QPoint(assumedFrame.left(), assumedFrame.top()));
 }
 
 }  // namespace orvane::windowFit

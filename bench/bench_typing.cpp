@@ -1,6 +1,8 @@
 // Typing throughput per application on the headless desktop, beside pasting the same text:
 // characters per second until the application shows the whole text (ASCII and accented,
-// about 1,000 characters each), and how long the typing call itself holds the caller.
+// about 1,000 characters each), how long the typing call itself holds the caller, and how
+// long after the call the check that the text arrived takes to confirm it (where the field
+// can be read; the paste's wait for the application to read the clipboard included).
 // Prints figures only; an application that is not installed is named and left out.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -8,7 +10,10 @@
 #include <cstdio>
 
 #include "core/async.h"
+#include "input/focused_element.h"
+#include "input/insertion_check.h"
 #include "input/text_inserter.h"
+#include "platform/x11/atspi_focus_probe.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_key_sender.h"
 #include "support/desktop.h"
@@ -34,6 +39,7 @@ int main(int argc, char** argv) {
     X11KeySender keys;
     X11Clipboard clipboard;
     TextInserter inserter(keys, clipboard);
+    AtspiFocusProbe probe;
 
     const QString ascii = repeated("The quick brown fox jumps over the lazy dog, 123 times (a+b)=c?", 1000);
     const QString accented =
@@ -72,6 +78,37 @@ int main(int argc, char** argv) {
                 else
                     std::printf("%-20s %-9s %-6s %8lld %10.0f   not shown exactly within 60 s\n", qPrintable(name),
                                 label, paste ? "paste" : "type", qlonglong(text.size()), call);
+                std::fflush(stdout);
+            }
+        }
+        // The check after an insertion, on its own so that it shifts none of the figures
+        // above: from the end of the call to the verdict, for a sentence and for the
+        // 1,000 characters.
+        for (const auto& [label, text] : {std::pair{"sentence", ascii.left(80)}, std::pair{"ascii", ascii}}) {
+            for (const bool paste : {false, true}) {
+                if (paste && !target.pastes()) continue;
+                target.clear(keys);
+                const std::optional<FocusedElement> before = FocusedElement::read(probe);
+                if (!before || !before->text()) {
+                    std::printf("%-20s check    %-6s the field cannot be read\n", qPrintable(name),
+                                paste ? "paste" : "type");
+                    break;
+                }
+                if (paste)
+                    test::await(inserter.paste(text));
+                else
+                    inserter.type(text);
+                QElapsedTimer t;
+                t.start();
+                if (paste) test::await(inserter.untilPasteRead());
+                const qint64 read = t.elapsed();
+                const auto verdict = test::await(InsertionCheck::confirm(probe, text, *before->text()));
+                std::printf(
+                    "%-20s check    %-6s %-8s %4lld chars: %s after %5lld ms (%lld waiting for the paste "
+                    "to be read, %d reads)\n",
+                    qPrintable(name), paste ? "paste" : "type", label, qlonglong(text.size()),
+                    verdict.outcome == InsertionCheck::Outcome::confirmed ? "confirmed" : "NOT CONFIRMED",
+                    qlonglong(t.elapsed()), qlonglong(read), verdict.reads);
                 std::fflush(stdout);
             }
         }

@@ -22,13 +22,14 @@ std::string flagText(std::optional<bool> flag) {
 }  // namespace
 
 FocusedElement::FocusedElement(int controlType, std::optional<bool> valueReadOnly, std::optional<bool> caretReadOnly,
-                               std::string processName, bool own, bool singleLine)
+                               std::string processName, bool own, bool singleLine, std::optional<FieldText> text)
     : m_controlType(controlType),
       m_valueReadOnly(valueReadOnly),
       m_caretReadOnly(caretReadOnly),
       m_processName(std::move(processName)),
       m_own(own),
-      m_singleLine(singleLine) {}
+      m_singleLine(singleLine),
+      m_text(std::move(text)) {}
 
 FocusedElement FocusedElement::ownWindow() { return FocusedElement(0, std::nullopt, std::nullopt, "orvane", true); }
 
@@ -45,7 +46,7 @@ std::optional<FocusedElement> FocusedElement::read(FocusProbe& probe) {
     if (raw->ownWindow) return ownWindow();
     const bool own = !raw->processName.empty() && raw->processName == probe.ownProcessName();
     return FocusedElement(raw->controlType, raw->valueReadOnly, raw->caretReadOnly, raw->processName, own,
-                          raw->singleLine);
+                          raw->singleLine, raw->text);
 }
 
 bool FocusedElement::neverTakesText(int controlType) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input/focus_kind.h"
+#include "platform/field_text.h"
 
 namespace orvane {
 
@@ -20,7 +21,8 @@ public:
     static constexpr int document = 50030;
 
     FocusedElement(int controlType, std::optional<bool> valueReadOnly, std::optional<bool> caretReadOnly,
-                   std::string processName, bool own, bool singleLine = false);
+                   std::string processName, bool own, bool singleLine = false,
+                   std::optional<FieldText> text = std::nullopt);
 
     // The fixed description of this program's own window in front.
     static FocusedElement ownWindow();
@@ -40,6 +42,8 @@ public:
     // A field that takes one line only: a line break typed there would press Return, which
     // submits forms; it gets a space instead (see TextInserter::forSingleLine).
     bool singleLine() const { return m_singleLine; }
+    // Its text around the caret when it was read; none where the text cannot be read.
+    const std::optional<FieldText>& text() const { return m_text; }
 
     FocusKind kind() const;
 
@@ -59,6 +63,7 @@ private:
     bool m_own;
     bool m_singleLine;
     bool m_noWindow = false;
+    std::optional<FieldText> m_text;
 };
 
 }  // namespace orvane

@@ -163,6 +163,12 @@ Future<void> TextInserter::paste(QString text) {
     detach(putBackWhenRead(m_clipboard, pasted), [](std::exception_ptr) {});
 }
 
+Future<void> TextInserter::untilPasteRead() {
+    const std::shared_ptr<Pasted> pasted = m_pasted;
+    if (!pasted->unread || !pasted->readsBefore) co_return;
+    co_await untilRead(m_clipboard, pasted);
+}
+
 namespace {
 
 // Runs `read` again while another application holds the clipboard open: five attempts 40 ms

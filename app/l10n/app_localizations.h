@@ -40,6 +40,11 @@ public:
     virtual QString pillInserted() const = 0;
     virtual QString pillTextReadyPlaceCursor(const QString& pasteLabel) const = 0;
     virtual QString pillTextReadyNoField() const = 0;
+    // The text was put into a field that can be read, and did not show there: "" for
+    // `pasteLabel` while the paste-last shortcut is not registered.
+    virtual QString pillMayNotHaveArrived(const QString& pasteLabel) const = 0;
+    // The window in front runs as administrator and takes no keys from this program.
+    virtual QString pillTextReadyElevated() const = 0;
     virtual QString pillCopy() const = 0;
     virtual QString pillClose() const = 0;
     virtual QString pillRetry() const = 0;

@@ -21,6 +21,11 @@ public:
         return u"Text bereit. Cursor setzen, dann "_s + pasteLabel + u"."_s;
     }
     QString pillTextReadyNoField() const override { return u"Text bereit: kein Textfeld."_s; }
+    QString pillMayNotHaveArrived(const QString& pasteLabel) const override {
+        if (pasteLabel.isEmpty()) return u"Text evtl. nicht angekommen."_s;
+        return u"Text evtl. nicht angekommen: "_s + pasteLabel + u" fügt ihn ein."_s;
+    }
+    QString pillTextReadyElevated() const override { return u"Text bereit: das Fenster läuft als Administrator."_s; }
     QString pillCopy() const override { return u"Kopieren"_s; }
     QString pillClose() const override { return u"Schließen"_s; }
     QString pillRetry() const override { return u"Wiederholen"_s; }

@@ -21,6 +21,13 @@ public:
         return u"Text ready. Place the cursor, then "_s + pasteLabel + u"."_s;
     }
     QString pillTextReadyNoField() const override { return u"Text ready: no text field."_s; }
+    QString pillMayNotHaveArrived(const QString& pasteLabel) const override {
+        if (pasteLabel.isEmpty()) return u"Text may not have arrived."_s;
+        return u"Text may not have arrived: "_s + pasteLabel + u" inserts it again."_s;
+    }
+    QString pillTextReadyElevated() const override {
+        return u"Text ready: the window in front runs as administrator."_s;
+    }
     QString pillCopy() const override { return u"Copy"_s; }
     QString pillClose() const override { return u"Close"_s; }
     QString pillRetry() const override { return u"Retry"_s; }

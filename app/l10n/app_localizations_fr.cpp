@@ -21,6 +21,11 @@ public:
         return u"Texte prêt. Placez le curseur, puis "_s + pasteLabel + u"."_s;
     }
     QString pillTextReadyNoField() const override { return u"Texte prêt : aucune zone de texte."_s; }
+    QString pillMayNotHaveArrived(const QString& pasteLabel) const override {
+        if (pasteLabel.isEmpty()) return u"Texte peut-être non inséré."_s;
+        return u"Texte peut-être non inséré : "_s + pasteLabel + u" pour l'insérer."_s;
+    }
+    QString pillTextReadyElevated() const override { return u"Texte prêt : la fenêtre est en mode administrateur."_s; }
     QString pillCopy() const override { return u"Copier"_s; }
     QString pillClose() const override { return u"Fermer"_s; }
     QString pillRetry() const override { return u"Réessayer"_s; }

@@ -21,6 +21,11 @@ public:
         return u"Tekst klaar. Plaats de cursor, dan "_s + pasteLabel + u"."_s;
     }
     QString pillTextReadyNoField() const override { return u"Tekst klaar: geen tekstveld."_s; }
+    QString pillMayNotHaveArrived(const QString& pasteLabel) const override {
+        if (pasteLabel.isEmpty()) return u"Tekst mogelijk niet aangekomen."_s;
+        return u"Tekst mogelijk niet aangekomen: "_s + pasteLabel + u" voegt hem in."_s;
+    }
+    QString pillTextReadyElevated() const override { return u"Tekst klaar: het venster draait als administrator."_s; }
     QString pillCopy() const override { return u"Kopiëren"_s; }
     QString pillClose() const override { return u"Sluiten"_s; }
     QString pillRetry() const override { return u"Opnieuw proberen"_s; }

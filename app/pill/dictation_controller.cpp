@@ -10,6 +10,7 @@
 #include "core/atomic_file.h"
 #include "core/data_folder.h"
 #include "core/errors.h"
+#include "input/insertion_check.h"
 #include "input/text_inserter.h"
 #include "l10n/l10n.h"
 #include "pill/failure.h"
@@ -418,7 +419,7 @@ Future<void> DictationController::_deliver(DictationResult result, std::string a
     m_kept.reset();
     m_keptProgress = {};
     const bool visible = !text.trimmed().isEmpty();
-    std::optional<FocusedElement> element;
+    Insertion insertion;
     bool inserted = false;
     if (visible && !m_selfTesting) {
         // Marked before the text goes out: a crash between here and the filing leaves the
@@ -428,10 +429,12 @@ Future<void> DictationController::_deliver(DictationResult result, std::string a
                 KeptDictation::update(dataFolder(), *id, DictationProgress{result.segments, std::int64_t(audio.size())},
                                       m_dictationId, true);
         }
-        element = co_await m_lifetime.guard(insert(text));
-        inserted = !(element && element->kind() == FocusKind::notText);
+        insertion = co_await m_lifetime.guard(insert(text));
+        inserted = insertion.placed();
     }
-    _writeTimingLine(result, stopwatch.elapsed(), std::size_t(text.size()), inserted ? element : std::nullopt);
+    // Stop to text placed: the check that it arrived comes after, and is not counted.
+    _writeTimingLine(result, stopwatch.elapsed() - insertion.checkMs, std::size_t(text.size()),
+                     inserted ? insertion.element : std::nullopt);
     if (m_config && m_config->keepRecordings()) {
         try {
             const std::string name = _saveRecording(audio);
@@ -508,23 +511,58 @@ std::string DictationController::_saveRecording(std::string_view audio) {
     return name;
 }
 
-Future<std::optional<FocusedElement>> DictationController::insert(QString text) {
+Future<DictationController::Insertion> DictationController::insert(QString text) {
+    using Outcome = Insertion::Outcome;
     m_lastText = text;
     co_await m_lifetime.guard(m_inserter.waitForModifiersReleased());
-    std::optional<FocusedElement> element = FocusedElement::read(*m_platform.focus);
+    Insertion insertion;
+    if (m_platform.foreground->refusesInput()) {
+        // Windows drops the keys of a normal process bound for an elevated one, unseen; its
+        // accessibility tree is closed to us as well, so it is not asked.
+        Journal::note("journal.txt", journalTime() +
+                                         "\n  INSERTION : la fenêtre au premier plan tourne en administrateur et "
+                                         "refuse nos touches ; texte proposé");
+        insertion.outcome = Outcome::refused;
+        setPhase(Phase::ready, orvane::tr().pillTextReadyElevated());
+        dismissAfter(std::chrono::seconds(10));
+        co_return insertion;
+    }
+    insertion.element = FocusedElement::read(*m_platform.focus);
+    const std::optional<FocusedElement>& element = insertion.element;
     if (element && element->kind() == FocusKind::notText) {
+        insertion.outcome = Outcome::held;
         setPhase(Phase::ready);
         dismissAfter(std::chrono::seconds(10));
-        co_return element;
+        co_return insertion;
     }
     const QString fitted = element && element->singleLine() ? TextInserter::forSingleLine(text) : text;
-    if (m_config && m_config->insertMode() == "type")
+    const bool typed = m_config && m_config->insertMode() == "type";
+    if (typed)
         m_inserter.type(fitted);
     else
         co_await m_lifetime.guard(m_inserter.paste(fitted));
+    if (element && element->text()) {
+        QElapsedTimer checkClock;
+        checkClock.start();
+        if (!typed) co_await m_lifetime.guard(m_inserter.untilPasteRead());
+        const InsertionCheck::Verdict verdict =
+            co_await m_lifetime.guard(InsertionCheck::confirm(*m_platform.focus, fitted, *element->text()));
+        insertion.checkMs = checkClock.elapsed();
+        if (verdict.outcome == InsertionCheck::Outcome::unconfirmed) {
+            insertion.outcome = Outcome::unconfirmed;
+            Journal::note("journal.txt", journalTime() + "\n  INSERTION NON CONFIRMÉE (" + element->processName() +
+                                             ", " + (typed ? "frappe" : "collage") + ", " +
+                                             std::to_string(fitted.size()) + " caractère(s)) : " + verdict.why);
+            setPhase(Phase::ready, orvane::tr().pillMayNotHaveArrived(m_pasteLabel));
+            dismissAfter(std::chrono::seconds(10));
+            co_return insertion;
+        }
+        insertion.outcome =
+            verdict.outcome == InsertionCheck::Outcome::confirmed ? Outcome::confirmed : Outcome::unchecked;
+    }
     setPhase(Phase::done);
     dismissAfter(std::chrono::seconds(2));
-    co_return element;
+    co_return insertion;
 }
 
 // --- failures and the kept dictation ---------------------------------------------------

@@ -60,9 +60,28 @@ public:
     Future<void> stop();
     Future<void> cancel();
     Future<void> retry();
-    // Inserts `text` where the focus is (or offers it when no text field has the focus);
-    // the inserted element, none when it could not be read.
-    Future<std::optional<FocusedElement>> insert(QString text);
+    // What became of a text handed to insert().
+    struct Insertion {
+        enum class Outcome {
+            held,         // not put anywhere: no text field in front; the pill offers it
+            refused,      // not put anywhere: the window in front takes no keys from us
+            confirmed,    // put there, and the field shows it
+            unchecked,    // put there; the field's text cannot be read
+            unconfirmed,  // put there, and the field, which can be read, does not show it
+        };
+        // The focused element read before, none when it could not be read.
+        std::optional<FocusedElement> element;
+        Outcome outcome = Outcome::unchecked;
+        // Spent after the text was placed, making sure it arrived.
+        qint64 checkMs = 0;
+
+        bool placed() const { return outcome != Outcome::held && outcome != Outcome::refused; }
+    };
+
+    // Inserts `text` where the focus is, then makes sure it arrived where the field can be
+    // read; offers it in the pill instead when no text field has the focus, when the window
+    // in front refuses our keys, and when it did not show in the field.
+    Future<Insertion> insert(QString text);
     // Ends the dictation in the error phase (the kept audio and the message).
     Future<void> fail(std::exception_ptr error);
     // Discards a kept dictation and returns to idle.

@@ -13,7 +13,8 @@ enum class Phase {
     recording,   // audio is arriving
     processing,  // recording ended; waiting for the transcript and formatting, or retrying
     done,        // delivered; a short confirmation
-    ready,       // text ready but the focused element is not a text field
+    ready,       // text ready but not inserted (no text field in front, a window that refuses
+                 // keys), or it may not have arrived; the message says which when not empty
     error,       // something failed, or a kept dictation waits
 };
 

@@ -54,6 +54,14 @@ private:
     QColor m_colour;
 };
 
+// The sentence of the ready pill: the controller's message when it says why the text waits
+// (it may not have arrived, the window in front refuses it), otherwise where to put it.
+QString readyText(const PillState& s) {
+    const AppLocalizations& t = orvane::tr();
+    if (!s.message.isEmpty()) return s.message;
+    return s.pasteLabel.isEmpty() ? t.pillTextReadyNoField() : t.pillTextReadyPlaceCursor(s.pasteLabel);
+}
+
 }  // namespace
 
 PillView::PillView(Actions actions, QWidget* parent) : QWidget(parent), m_actions(std::move(actions)) {
@@ -165,7 +173,7 @@ void PillView::rebuild() {
         m_row->addSpacing(3);
         m_row->addWidget(new StatusIcon(Icon::clipboard, palette::darkBlue, this));
         m_row->addSpacing(3);
-        addLabel(s.pasteLabel.isEmpty() ? t.pillTextReadyNoField() : t.pillTextReadyPlaceCursor(s.pasteLabel));
+        addLabel(readyText(s));
         m_row->addSpacing(4);
         addLink(t.pillCopy(), m_actions.copyLast, true);
         m_row->addSpacing(4);
@@ -197,9 +205,7 @@ void PillView::_describe() {
     case Phase::done:
         state = !s.notice.isEmpty() ? s.notice : s.message.isEmpty() ? t.pillInserted() : s.message;
         break;
-    case Phase::ready:
-        state = s.pasteLabel.isEmpty() ? t.pillTextReadyNoField() : t.pillTextReadyPlaceCursor(s.pasteLabel);
-        break;
+    case Phase::ready: state = readyText(s); break;
     case Phase::error: state = s.message; break;
     }
     // Set only on a change: each setting is announced, and the levels arrive many times a second.

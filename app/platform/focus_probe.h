@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/field_text.h"
+
 namespace orvane {
 
 // What the accessibility layer says about the element that has the keyboard focus, before
@@ -24,6 +26,10 @@ struct RawFocus {
     // No window has the keyboard focus (nothing in front, the empty desktop, the taskbar):
     // keys sent now would reach no application. Nothing else was read.
     bool noWindow = false;
+    // The element's text around the caret, where its text can be read (AT-SPI's Text
+    // interface, UI Automation's Value or Text pattern); none elsewhere, and for a terminal,
+    // whose text is its screen rather than a field.
+    std::optional<FieldText> text = std::nullopt;
 };
 
 // Asks the accessibility layer for the focused element of the foreground application.

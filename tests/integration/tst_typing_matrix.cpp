@@ -10,6 +10,7 @@
 
 #include "core/async.h"
 #include "input/focused_element.h"
+#include "input/insertion_check.h"
 #include "input/text_inserter.h"
 #include "platform/x11/atspi_focus_probe.h"
 #include "platform/x11/x11_clipboard.h"
@@ -129,10 +130,23 @@ private slots:
 
         const QString dictated = texts().at(text);
         TextInserter& inserter = m_inserter;
+        // As the dictation does it: the field read before, and after the text is placed
+        // the check that it arrived, which must never cry wolf.
+        const std::optional<FocusedElement> before = FocusedElement::read(m_probe);
         if (paste)
             test::await(inserter.paste(dictated));
         else
             inserter.type(dictated);
+        std::optional<InsertionCheck::Verdict> verdict;
+        if (before && before->text()) {
+            if (paste) test::await(inserter.untilPasteRead());
+            verdict = test::await(InsertionCheck::confirm(m_probe, dictated, *before->text()));
+            qInfo("check: %s after %lld ms, %d read(s)",
+                  verdict->outcome == InsertionCheck::Outcome::confirmed ? "confirmed" : "not confirmed",
+                  qlonglong(verdict->waitedMs), verdict->reads);
+        } else {
+            qInfo("check: the field cannot be read");
+        }
         const QString expected = QString(dictated).replace("\r\n", "\n");
         QString seen;
         // On a busy machine a target may take seconds to show the text: what counts here is
@@ -147,6 +161,10 @@ private slots:
                                    .arg(seen.size())
                                    .arg(expected.size())
                                    .arg(seen, exact ? QString() : t->focusReport());
+        // A text that arrived is never reported lost.
+        if (exact && verdict)
+            QVERIFY2(verdict->outcome != InsertionCheck::Outcome::unconfirmed,
+                     qPrintable(QString::fromStdString(verdict->why) + "; " + t->focusReport()));
         if (!exact && paste)
             if (const auto lost = chromiumLostPaste(t, seen)) QSKIP(qPrintable(*lost));
         QVERIFY2(exact, qPrintable(report));

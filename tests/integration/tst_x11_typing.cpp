@@ -11,6 +11,7 @@
 
 #include "core/async.h"
 #include "input/focused_element.h"
+#include "input/insertion_check.h"
 #include "input/text_inserter.h"
 #include "platform/x11/atspi_focus_probe.h"
 #include "platform/x11/x11_clipboard.h"
@@ -46,10 +47,10 @@ private:
     // Starts the Qt or GTK target with the given widget focused; returns the file mirroring
     // that widget's text. The wait allows for a slow first start; a window that never shows
     // is named, apart from one that shows but does not take the focus.
-    QString startTarget(const QString& toolkit, const QString& focus) {
+    QString startTarget(const QString& toolkit, const QString& focus, const QStringList& extra = {}) {
         const QString out = m_desktop.stateDir() + QString("/%1-target-%2.txt").arg(toolkit).arg(++m_serial);
         const QString title = QString("%1-target-%2").arg(toolkit).arg(m_serial);
-        const QStringList args{"--out", out, "--title", title, "--focus", focus};
+        const QStringList args = QStringList{"--out", out, "--title", title, "--focus", focus} + extra;
         m_desktop.launch(toolkit == "qt" ? ORVANE_QT_TARGET : ORVANE_GTK_TARGET, args);
         const auto window = m_desktop.waitForWindow("^" + title + "$", 30000);
         if (!window) qWarning("%s did not show its window", qPrintable(title));
@@ -71,6 +72,37 @@ private:
     }
 
 private slots:
+    // A window that drops the keys it is sent: the check after the insertion finds its field
+    // as it was, pasted or typed, where the same window taking keys shows the text.
+    void droppedKeysAreSeen_data() {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<bool>("drops");
+        QTest::newRow("pasted, dropped") << true << true;
+        QTest::newRow("typed, dropped") << false << true;
+        QTest::newRow("pasted, taken") << true << false;
+        QTest::newRow("typed, taken") << false << false;
+    }
+    void droppedKeysAreSeen() {
+        QFETCH(bool, paste);
+        QFETCH(bool, drops);
+        const QString out = startTarget("qt", "plain", drops ? QStringList{"--discard-keys"} : QStringList{});
+        QVERIFY(!out.isEmpty());
+        const std::optional<FocusedElement> before = probeTextField();
+        QVERIFY(before && before->text());
+        TextInserter inserter(m_keys, m_clipboard);
+        const QString text = QString::fromUtf8("Dictée dans une fenêtre qui perd les touches.");
+        if (paste) {
+            test::await(inserter.paste(text));
+            test::await(inserter.untilPasteRead());
+        } else {
+            inserter.type(text);
+        }
+        const InsertionCheck::Verdict verdict = test::await(InsertionCheck::confirm(m_probe, text, *before->text()));
+        QCOMPARE(int(verdict.outcome),
+                 int(drops ? InsertionCheck::Outcome::unconfirmed : InsertionCheck::Outcome::confirmed));
+        if (!drops) QCOMPARE(readFile(out), text);
+    }
+
     // A multi-line dictation into a one-line field: the probe reports the field, the line
     // breaks arrive as spaces, nothing lost, and Return never submits the field. A text area
     // beside it keeps its lines.

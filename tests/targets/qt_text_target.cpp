@@ -2,8 +2,10 @@
 // a read-only line edit and a button. It writes the text of the text area (or of the line
 // edit when that has the focus) to the file given after --out at every change, creates
 // <out>.submitted when Return is pressed in the line edit (what submits a form), and gives
-// the focus to the widget named after --focus.
+// the focus to the widget named after --focus. With --discard-keys its text fields drop every
+// key they are sent (typed text, Ctrl+V), as an application that ignores synthetic input.
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,6 +55,16 @@ int main(int argc, char** argv) {
     } else {
         QObject::connect(plain, &QPlainTextEdit::textChanged, [&] { save(out, plain->toPlainText()); });
     }
+    // Eats the keys before the widgets see them.
+    struct KeyDrop : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            const QEvent::Type t = e->type();
+            return t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride ||
+                   t == QEvent::InputMethod;
+        }
+    } drop;
+    if (args.contains("--discard-keys"))
+        for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(line)}) w->installEventFilter(&drop);
     window.resize(500, 400);
     window.show();
     QWidget* target = focus == "line"       ? static_cast<QWidget*>(line)

@@ -11,6 +11,7 @@
 #include "cloud/backend_exception.h"
 #include "core/data_folder.h"
 #include "core/errors.h"
+#include "core/read_file.h"
 #include "handoff/correction_handoff.h"
 #include "handoff/panel_launcher.h"
 #include "input/text_inserter.h"
@@ -510,6 +511,78 @@ private slots:
             QCOMPARE(fakes->clipboard->written.size(), std::size_t(1));
         else
             QVERIFY(fakes->keys->batches.back() == typed);
+    }
+
+    // A field whose text can be read is read again once the text is placed: "Inserted" only
+    // when it shows there; "may not have arrived" with the paste-last shortcut when the
+    // field stays as it was or shows something else, and the journal says why; a field that
+    // can no longer be read says "Inserted" as before. A window that refuses our keys gets
+    // nothing at all and the text is offered.
+    void insertionIsChecked_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("field");  // what the field shows after the insertion
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<QString>("why");  // in the journal; "" when nothing is written
+        const int done = int(Phase::done), ready = int(Phase::ready);
+        for (const QString mode : {"paste", "type"}) {
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", name, qPrintable(mode)) << mode;
+            };
+            row("shows the text") << "text" << done << "";
+            row("shows it autocorrected") << "corrected" << done << "";
+            row("no longer readable") << "unreadable" << done << "";
+        }
+        // These two wait for the whole limit of the check.
+        QTest::newRow("unchanged, type") << "type"
+                                         << "unchanged" << ready << "le champ n'a pas changé";
+        QTest::newRow("something else, paste") << "paste"
+                                               << "other" << ready << "n'est pas celui inséré";
+        QTest::newRow("elevated window, paste") << "paste"
+                                                << "refuses" << ready << "administrateur";
+        QTest::newRow("elevated window, type") << "type"
+                                               << "refuses" << ready << "administrateur";
+    }
+    void insertionIsChecked() {
+        QFETCH(QString, mode);
+        QFETCH(QString, field);
+        QFETCH(int, phase);
+        QFETCH(QString, why);
+        signIn();
+        writeConfig(R"({"environment": "local", "insert_mode": ")" + mode.toStdString() + R"("})");
+        const std::string before = "Dear Sir, ";
+        int reads = 0;
+        fakes->foreground->refuses = field == "refuses";
+        fakes->focus->reader = [&]() -> std::optional<RawFocus> {
+            RawFocus focus{false, 50004, false, std::nullopt, "mousepad"};
+            const bool after = ++reads > 1;
+            std::string shown = before;
+            if (after && field == "text") shown += "the meeting is at noon.";
+            if (after && field == "corrected") shown += "The meeting is at  noon .";
+            if (after && field == "other") shown += "x";
+            if (after && field == "unreadable") return focus;
+            focus.text = FieldText{shown, long(shown.size()), long(shown.size())};
+            return focus;
+        };
+        speech.answers = {{"the meeting is at noon.", nullptr}};
+        startPill();
+        dictate(1000);
+        QCOMPARE(int(pill->phase()), phase);
+        const QString message = pill->message();
+        if (field == "refuses") {
+            QCOMPARE(message, QString("Text ready: the window in front runs as administrator."));
+            QVERIFY(fakes->clipboard->written.empty());
+            QCOMPARE(reads, 0);
+            const std::vector<KeyEvent> typed = TextInserter::typingEvents(*pill->lastText());
+            for (const auto& batch : fakes->keys->batches) QVERIFY(batch != typed);
+        } else if (phase == int(Phase::ready)) {
+            QCOMPARE(message, "Text may not have arrived: " + process->shortcuts().pasteLabel() + " inserts it again.");
+        }
+        const bool journaled = std::filesystem::exists(dataFile("journal.txt"));
+        QCOMPARE(journaled, !why.isEmpty());
+        if (journaled)
+            QVERIFY(QString::fromStdString(readFileIfExists(dataFile("journal.txt")).value_or("")).contains(why));
+        // Whatever the check says, the dictation is filed once and the timing line written.
+        QCOMPARE(lines(dataFile("timings.csv")).size(), std::size_t(1));
     }
 
     // The correction shortcut on a word selected in the window in front, then what the

@@ -75,6 +75,12 @@ private slots:
             << int(Phase::ready) << true << false << ""
             << "" << QStringList{"Text ready: no text field.", "Copy"} << QStringList{"Close"} << "" << 460
             << QString("Text ready: no text field.");
+        // The controller says why the text waits: the pill shows that in place of its own sentence.
+        QTest::newRow("ready, may not have arrived")
+            << int(Phase::ready) << true << false << "Ctrl+Alt+X"
+            << "Text may not have arrived: Ctrl+Alt+X inserts it again."
+            << QStringList{"Text may not have arrived: Ctrl+Alt+X inserts it again.", "Copy"} << QStringList{"Close"}
+            << "" << 460 << QString("Text may not have arrived: Ctrl+Alt+X inserts it again.");
         QTest::newRow("error") << int(Phase::error) << true << false << ""
                                << "No speech detected" << QStringList{"No speech detected"} << QStringList{"Close"}
                                << "" << 460 << QString("No speech detected");
@@ -284,6 +290,15 @@ private slots:
             PillState noPaste = stateFor(Phase::ready);
             noPaste.pasteLabel.clear();
             v.push_back({"ready_no_paste", noPaste});
+            PillState unconfirmed = stateFor(Phase::ready);
+            unconfirmed.message = "MSG_MAY_NOT_HAVE_ARRIVED";
+            v.push_back({"ready_may_not_have_arrived", unconfirmed});
+            PillState unconfirmedNoPaste = unconfirmed;
+            unconfirmedNoPaste.pasteLabel.clear();
+            v.push_back({"ready_may_not_have_arrived_no_paste", unconfirmedNoPaste});
+            PillState elevated = stateFor(Phase::ready);
+            elevated.message = "MSG_ELEVATED";
+            v.push_back({"ready_elevated", elevated});
             PillState err = stateFor(Phase::error);
             err.message = "MSG_ERROR";
             v.push_back({"error", err});
@@ -311,6 +326,9 @@ private slots:
             const AppLocalizations& t = orvane::tr();
             for (auto [name, state] : states) {
                 if (state.message == "MSG_ERROR") state.message = t.msgNoInternet();
+                if (state.message == "MSG_MAY_NOT_HAVE_ARRIVED")
+                    state.message = t.pillMayNotHaveArrived(state.pasteLabel);
+                if (state.message == "MSG_ELEVATED") state.message = t.pillTextReadyElevated();
                 if (state.message == "MSG_KEPT") state.message = t.msgConnectionRestored(state.hotkeyLabel);
                 if (state.message == "MSG_NO_MICROPHONE")
                     state.message = t.msgMicrophoneUnavailable(t.errorNoMicrophone());

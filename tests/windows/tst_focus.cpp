@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/windows/variant.h"
+#include "platform/windows/wide_string.h"
 #include "platform/windows/windows_focus_probe.h"
 #include "platform/windows/windows_foreground_window.h"
 #include "target_window.h"
@@ -57,8 +58,9 @@ struct Scenario {
         boolTrue,
         boolFalse,
         object
-    } caret = none;  // what IsReadOnly holds
-    int failAt = 0;  // the n-th call (1-based) answers E_FAIL; 0: none does
+    } caret = none;                     // what IsReadOnly holds
+    int failAt = 0;                     // the n-th call (1-based) answers E_FAIL; 0: none does
+    std::optional<std::wstring> value;  // what the Value pattern holds; none: it fails to say
 
     int calls = 0;
     int live = 0;
@@ -126,6 +128,12 @@ struct FakeTextPattern : Fake<uia::IUIAutomationTextPattern> {
 
 struct FakeValuePattern : Fake<uia::IUIAutomationValuePattern> {
     using Fake::Fake;
+    HRESULT STDMETHODCALLTYPE get_CurrentValue(BSTR* value) override {
+        *value = nullptr;
+        if (s.fail() || !s.value) return E_FAIL;
+        *value = SysAllocStringLen(s.value->data(), UINT(s.value->size()));
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE get_CurrentIsReadOnly(BOOL* ro) override {
         if (s.fail()) return E_FAIL;
         *ro = *s.valueReadOnly ? TRUE : FALSE;
@@ -232,6 +240,9 @@ WIN_TEST(declaredSlotsMatchTheDocumentedVtables) {
     CHECK_EQ(g_slot, 20);
     raw<uia::IUIAutomationElement>()->get_CurrentControlType(&value);
     CHECK_EQ(g_slot, 21);
+    BSTR text = nullptr;
+    raw<uia::IUIAutomationValuePattern>()->get_CurrentValue(&text);
+    CHECK_EQ(g_slot, 4);
     BOOL flag = FALSE;
     raw<uia::IUIAutomationValuePattern>()->get_CurrentIsReadOnly(&flag);
     CHECK_EQ(g_slot, 5);
@@ -331,6 +342,43 @@ WIN_TEST(readsTheFieldsWithTheTimeoutsSet) {
     }
 }
 
+// A writable field's Value gives its text, for the check after an insertion; the last part of a
+// very long one; a Value that does not answer leaves the field unchecked and the rest as read.
+// A read-only field's text is not read.
+WIN_TEST(writableValueGivesTheFieldText) {
+    ForeignFront front;
+    struct Row {
+        std::optional<std::wstring> value;
+        bool readOnly;
+        std::optional<std::wstring> text;  // what the probe gives, none: no text
+        long length;
+    };
+    const std::wstring accented = L"Gr\u00FC\u00DFe \U0001F600";
+    const std::wstring longer = std::wstring(FieldText::wholeLimit, L'a') + L"tail";
+    const Row rows[] = {
+        {accented, false, accented, 8},
+        {L"", false, L"", 0},
+        {longer, false, longer.substr(4), long(longer.size())},
+        {std::nullopt, false, std::nullopt, 0},
+        {L"read only", true, std::nullopt, 0},
+    };
+    for (const Row& row : rows) {
+        Scenario s;
+        s.pid = front.child.pid();
+        s.valueReadOnly = row.readOnly;
+        s.value = row.value;
+        auto r = readWith(s);
+        CHECK(r.has_value());
+        CHECK(r->valueReadOnly == row.readOnly);
+        CHECK_EQ(r->text.has_value(), row.text.has_value());
+        if (!row.text) continue;
+        CHECK_EQ(r->text->nearCaret, toUtf8(*row.text));
+        CHECK(!r->text->caret.has_value());
+        CHECK(r->text->length == row.length);
+        CHECK_EQ(s.live, 0);
+    }
+}
+
 // A line break typed into an edit control without the multi-line style would press its
 // dialog's default button: the probe tells such a field apart, and only for an Edit element.
 WIN_TEST(singleLineEditIsReported) {
@@ -380,10 +428,8 @@ WIN_TEST(anyFailingCallGivesNoneAndReleasesEverything) {
 }
 
 WIN_TEST(ownWindowInFrontSkipsUiAutomation) {
-    HWND own = CreateWindowExW(0, L"STATIC", L"own window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetForegroundWindow(own);
-    CHECK(wintest::waitUntil([&] { return GetForegroundWindow() == own; }));
+    HWND own = wintest::showOwnWindow(L"own window");
+    CHECK(own != nullptr);
     CountingProbe counting;
     auto r = counting.probe.read();
     DestroyWindow(own);

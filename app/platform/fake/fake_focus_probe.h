@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,11 +13,13 @@ class FakeFocusProbe : public FocusProbe {
 public:
     std::optional<RawFocus> read() override {
         ++reads;
-        return answer;
+        return reader ? reader() : answer;
     }
     std::string ownProcessName() override { return ownName; }
 
     std::optional<RawFocus> answer;
+    // When set, answers in place of `answer` (a field whose text follows what was inserted).
+    std::function<std::optional<RawFocus>()> reader;
     std::string ownName = "orvane_desktop";
     int reads = 0;
 };

@@ -8,7 +8,9 @@ namespace orvane {
 class FakeForegroundWindow : public ForegroundWindow {
 public:
     std::optional<std::uint64_t> current() override { return window; }
+    bool refusesInput() override { return refuses; }
     std::optional<std::uint64_t> window = 1;
+    bool refuses = false;
 };
 
 }  // namespace orvane

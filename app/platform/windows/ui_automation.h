@@ -42,7 +42,11 @@ struct IUIAutomationTextPattern : IUnknown {
 // {a94cd8b1-0844-4cd6-9d2d-640537ab39e9}
 struct IUIAutomationValuePattern : IUnknown {
     ORVANE_UIA_UNUSED(SetValue)
-    ORVANE_UIA_UNUSED(get_CurrentValue)
+    // Not pure: the probe's test doubles that offer no value need not answer it.
+    virtual HRESULT STDMETHODCALLTYPE get_CurrentValue(BSTR* value) {
+        *value = nullptr;
+        return E_NOTIMPL;
+    }
     virtual HRESULT STDMETHODCALLTYPE get_CurrentIsReadOnly(BOOL* readOnly) = 0;
 };
 

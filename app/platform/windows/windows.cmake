@@ -16,7 +16,8 @@ set(ORVANE_WINDOWS_SOURCES
   windows_idle_clock.cpp windows_idle_clock.h windows_instance_lock.cpp windows_instance_lock.h
   windows_key_sender.cpp windows_key_sender.h windows_panel_window.cpp windows_panel_window.h
   windows_process.cpp windows_process.h windows_secret_protector.cpp windows_secret_protector.h
-  windows_sound_output.cpp windows_sound_output.h windows_web_browser.cpp windows_web_browser.h)
+  windows_sound_output.cpp windows_sound_output.h windows_web_browser.cpp windows_web_browser.h
+  process_elevation.cpp process_elevation.h)
 set(ORVANE_WINDOWS_QT_SOURCES windows_platform.cpp hotkey_event_filter.cpp hotkey_event_filter.h)
 list(TRANSFORM ORVANE_WINDOWS_SOURCES PREPEND ${ORVANE_WINDOWS_DIR}/)
 list(TRANSFORM ORVANE_WINDOWS_QT_SOURCES PREPEND ${ORVANE_WINDOWS_DIR}/)

@@ -44,6 +44,30 @@ std::optional<bool> caretReadOnly(uia::IUIAutomationElement& element) {
     return value.get().boolVal != VARIANT_FALSE;
 }
 
+// The whole text of a writable field with a Value pattern, for telling afterwards whether an
+// insertion arrived; none when the pattern does not give it. A failure here only leaves the
+// field unchecked, unlike the reads that classify the element.
+std::optional<FieldText> valueText(uia::IUIAutomationElement& element) {
+    ComPtr<uia::IUIAutomationValuePattern> pattern;
+    if (FAILED(
+            element.GetCurrentPatternAs(uia::valuePatternId, uia::IID_IUIAutomationValuePattern, pattern.putVoid())) ||
+        !pattern)
+        return std::nullopt;
+    BSTR value = nullptr;
+    if (FAILED(pattern->get_CurrentValue(&value))) {
+        SysFreeString(value);
+        return std::nullopt;
+    }
+    const std::wstring text(value ? value : L"", value ? SysStringLen(value) : 0);
+    SysFreeString(value);
+    FieldText field;
+    field.length = long(text.size());
+    field.nearCaret = toUtf8(text.size() > std::size_t(FieldText::wholeLimit)
+                                 ? text.substr(text.size() - std::size_t(FieldText::wholeLimit))
+                                 : text);
+    return field;
+}
+
 constexpr int editControlType = 50004;
 
 // The window holding the keyboard focus in the foreground thread is an edit control (plain
@@ -110,6 +134,7 @@ std::optional<RawFocus> WindowsFocusProbe::read() {
         reading.valueReadOnly = valueReadOnly(*element);
         reading.caretReadOnly = caretReadOnly(*element);
         reading.singleLine = reading.controlType == editControlType && focusIsSingleLineEdit();
+        if (reading.valueReadOnly == false) reading.text = valueText(*element);
         return reading;
     } catch (const UiaFailed&) {
         return std::nullopt;

@@ -2,6 +2,20 @@
 
 namespace orvane {
 
+WindowsForegroundWindow::WindowsForegroundWindow(std::unique_ptr<ProcessElevation> elevation)
+    : m_elevation(elevation ? std::move(elevation) : std::make_unique<ProcessElevation>()) {}
+
+bool WindowsForegroundWindow::refusesInput() {
+    HWND window = applicationWindow();
+    if (!window) return false;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == 0 || pid == GetCurrentProcessId()) return false;
+    // An elevated process sends to every window; a normal one reaches no elevated one.
+    if (m_elevation->ofOwnProcess() != false) return false;
+    return m_elevation->ofProcess(pid) == true;
+}
+
 bool WindowsForegroundWindow::isShell(HWND window) {
     if (window == GetDesktopWindow() || window == GetShellWindow()) return true;
     wchar_t name[32] = {};

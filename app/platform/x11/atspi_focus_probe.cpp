@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -220,6 +221,34 @@ AtspiAccessible* findFocusedByCollection(AtspiAccessible* app) {
     return found;
 }
 
+// The text around the caret of an element with the Text interface; none without it or when a
+// call fails. Offsets count characters, as AT-SPI does.
+std::optional<FieldText> fieldTextOf(AtspiAccessible* element) {
+    Ref<AtspiText> text(atspi_accessible_get_text_iface(element));
+    if (!text) return std::nullopt;
+    ErrorGuard error;
+    const gint count = atspi_text_get_character_count(text.get(), error.out());
+    if (error.failed() || count < 0) return std::nullopt;
+    const gint caret = atspi_text_get_caret_offset(text.get(), error.out());
+    const bool caretKnown = !error.failed() && caret >= 0 && caret <= count;
+    FieldText field;
+    field.length = count;
+    gint from = std::max<gint>(0, count - gint(FieldText::wholeLimit)), to = count;
+    if (caretKnown) {
+        field.caret = caret;
+        from = std::max<gint>(0, caret - gint(FieldText::window));
+        to = caret;
+    }
+    gchar* chars = atspi_text_get_text(text.get(), from, to, error.out());
+    if (error.failed() || !chars) {
+        g_free(chars);
+        return std::nullopt;
+    }
+    field.nearCaret = chars;
+    g_free(chars);
+    return field;
+}
+
 // Describes the focused element of the process's accessible application into `focus`;
 // false when none is focused. `registered` tells whether the process has an application.
 bool describeFocused(AtspiAccessible* desktop, long pid, Clock::time_point deadline, bool& registered,
@@ -244,6 +273,9 @@ bool describeFocused(AtspiAccessible* desktop, long pid, Clock::time_point deadl
             focus.valueReadOnly = false;  // a terminal takes typed text though it is not EDITABLE
         } else if (focus.controlType == edit || focus.controlType == document) {
             focus.valueReadOnly = has(ATSPI_STATE_READ_ONLY) || !has(ATSPI_STATE_EDITABLE);
+            // A password field's text is not ours to read (and shows only bullets).
+            if (focus.valueReadOnly == false && role != ATSPI_ROLE_PASSWORD_TEXT)
+                focus.text = fieldTextOf(element.get());
         }
         return true;
     }

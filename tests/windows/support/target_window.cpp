@@ -59,4 +59,13 @@ std::wstring editText(HWND edit) {
     return std::wstring(buffer.data(), size_t(got));
 }
 
+HWND showOwnWindow(const wchar_t* title) {
+    HWND own = CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(own);
+    if (waitUntil([&] { return GetForegroundWindow() == own; })) return own;
+    DestroyWindow(own);
+    return nullptr;
+}
+
 }  // namespace wintest

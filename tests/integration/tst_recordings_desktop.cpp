@@ -1,11 +1,13 @@
 // A dictation made with the real pill on the headless desktop, then found again in the
 // recordings list of this process (same stand-in, same account): listed with its length and
-// its badge, opened and played to the sound server's speakers, whose monitor is recorded and
-// compared with the speech that was spoken; its text copied and read back from the X
-// clipboard by another program; renamed and deleted as the stand-in then holds it.
+// its badge, opened and played to speakers the sound server has suspended, heard on the sound
+// card under them from the press on and compared with the speech that was spoken; its text
+// copied and read back from the X clipboard by another program; renamed and deleted as the
+// stand-in then holds it.
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,15 +97,20 @@ std::vector<double> envelope(const Pcm& pcm) {
     return out;
 }
 
+// Above a tenth of the loudest window.
+bool loud(const std::vector<double>& env, double v) { return v > *std::max_element(env.begin(), env.end()) * 0.1; }
+
+// The first window above a tenth of the loudest (the size when none is).
+std::size_t soundingFrom(const std::vector<double>& env) {
+    return std::size_t(std::find_if(env.begin(), env.end(), [&](double v) { return loud(env, v); }) - env.begin());
+}
+
 // The windows from the first to the last one above a tenth of the loudest.
 std::vector<double> sounding(const std::vector<double>& env) {
-    if (env.empty()) return {};
-    const double threshold = *std::max_element(env.begin(), env.end()) * 0.1;
-    const auto loud = [&](double v) { return v > threshold; };
-    const auto first = std::find_if(env.begin(), env.end(), loud);
-    if (first == env.end()) return {};
-    const auto last = std::find_if(env.rbegin(), env.rend(), loud).base();
-    return {first, last};
+    const std::size_t from = soundingFrom(env);
+    if (from == env.size()) return {};
+    const auto last = std::find_if(env.rbegin(), env.rend(), [&](double v) { return loud(env, v); }).base();
+    return {env.begin() + std::ptrdiff_t(from), last};
 }
 
 double correlation(const double* x, const double* y, std::size_t n) {
@@ -166,6 +173,15 @@ private:
         p.start(program, args);
         test::waitUntil([&] { return p.state() == QProcess::NotRunning; }, 10s);
         return p.readAllStandardOutput();
+    }
+
+    // A sink's state as the sound server lists it (RUNNING, IDLE, SUSPENDED).
+    QByteArray sinkState(const QString& sink) {
+        for (const QByteArray& line : runAnswering("pactl", {"list", "sinks", "short"}).split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() > 1 && fields[1] == sink.toUtf8()) return fields.last().trimmed();
+        }
+        return {};
     }
 
     static RecordingsPage* listed(Navigator& navigator, Backend& backend) {
@@ -280,15 +296,25 @@ private slots:
         QVERIFY(test::waitUntil([&] { return page->ready().has_value(); }, 10s));
         QCOMPARE(page->ready(), std::optional<bool>(true));
         QVERIFY(test::waitUntil([&] { return std::abs(page->length() - audioMs) < 100; }, 5s));
-        // Nothing else plays: the speakers' idle sink renders in bursts and wakes for the page.
+        // Played to speakers the sound server has suspended, as a desktop's does with an idle
+        // output; they wake for the page. The sound card under them is what is recorded. The
+        // pill keeps the output awake while the user is active: it has done its part here.
+        pill.stopAll();
+        QCOMPARE(runAnswering("pactl", {"load-module", "module-suspend-on-idle", "timeout=1"}).isEmpty(), false);
+        QVERIFY2(test::waitUntil([&] { return sinkState("speakers") == "SUSPENDED"; }, 10s),
+                 runAnswering("pactl", {"list", "sink-inputs"}).constData());
         const QString captured = m_desktop.stateDir() + "/speakers.raw";
         QProcess monitor;
         monitor.setProcessEnvironment(m_desktop.environment());
         monitor.setStandardOutputFile(captured);
-        monitor.start("parec", {"-d", "speakers.monitor", "--rate=16000", "--channels=1", "--format=s16le",
+        monitor.start("parec", {"-d", "sound_card.monitor", "--rate=16000", "--channels=1", "--format=s16le",
                                 "--latency-msec=20", "--raw"});
         QVERIFY(monitor.waitForStarted(5000));
+        QElapsedTimer sinceCapture;
+        sinceCapture.start();
         QTest::qWait(300);
+        QCOMPARE(sinkState("speakers"), QByteArray("SUSPENDED"));
+        const qint64 clickedMs = sinceCapture.elapsed();
         QTest::mouseClick(page->playButton(), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return page->playing(); }, 5s));
         // The clock runs: it shows every whole second of the audio on the way.
@@ -311,7 +337,13 @@ private slots:
         QVERIFY(monitor.waitForFinished(5000));
         QFile capture(captured);
         QVERIFY(capture.open(QIODevice::ReadOnly));
-        const std::vector<double> played = sounding(envelope(rawPcm(capture.readAll(), 16000)));
+        const std::vector<double> heard = envelope(rawPcm(capture.readAll(), 16000));
+        const std::vector<double> played = sounding(heard);
+        // Heard soon after the press (the capture started slightly after sinceCapture did, so
+        // this is if anything early): a player waiting for a waking output is late by a second.
+        const qint64 onsetMs = qint64(soundingFrom(heard)) * 20 - clickedMs;
+        qInfo().noquote() << QString("heard %1 ms after the press").arg(onsetMs);
+        QVERIFY2(onsetMs < 1000, qPrintable(QString("heard %1 ms after the press").arg(onsetMs)));
         QFile spokenFile(m_speech);
         QVERIFY(spokenFile.open(QIODevice::ReadOnly));
         const std::vector<double> spoken = sounding(envelope(wavPcm(spokenFile.readAll())));

@@ -689,6 +689,12 @@ private slots:
         if (window.startsWith("saves")) QCOMPARE(*pill->lastText(), QString("Dupont"));
         // The selection copied goes back on the clipboard after a paste: while the fakes live.
         if (!pasted.isEmpty()) QTest::qWait(TextInserter::restoreDelayMs + 100);
+        // The corrected text, not pasted into another window, is offered for ten seconds.
+        if (phase == int(Phase::ready)) {
+            QTest::qWait(9000);
+            QCOMPARE(pill->phase(), Phase::ready);
+            QTRY_COMPARE_WITH_TIMEOUT(pill->phase(), Phase::idle, 2000);
+        }
         if (!journal.isEmpty()) {
             QVERIFY(test::waitUntil([&] {
                 const auto all = lines(dataFile("journal.txt"));

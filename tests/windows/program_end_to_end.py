@@ -7,7 +7,13 @@ headless desktop, against the local stand-in cloud, once per insertion mode (pas
 - the settings window it opens at start closes, and a second start of the program opens it again;
 - Ctrl+Space pressed through the X server reaches the program's RegisterHotKey, speech played
   into the virtual microphone is streamed to the stand-in while it is spoken, and the text the
-  program files with the account lands in Notepad's edit control, read back exactly.
+  program files with the account lands in Notepad's edit control, read back exactly. The paste
+  run toggles with two presses, the second one rolled as a fast typist does (Ctrl let go
+  first, Space held on): nothing is inserted until Space is up. The type run holds to talk
+  (`dictation_mode` hold): pressed, spoken, held on while the key repeats, released; it records
+  until the release;
+- in the paste run, a dictation cancelled with Escape: Escape is taken from every other
+  program only while it records, nothing is filed or inserted.
 
 usage: program_end_to_end.py SOURCE_DIR BUILD_DIR
 Exits 77 (skipped) when the MinGW build of Qt and libcurl is not in the cache, and says which
@@ -29,6 +35,10 @@ SETTINGS_TITLE = "orvane"
 USER = "e2e@orvane.test:e2e-secret"
 # Scripted transcript: accents, a euro sign and punctuation, as the speech service would answer.
 SPOKEN = "Grüße aus Wine, café à 5 € pour Zoë."
+# The X server's key repeat: a rolled press holds Space for less, a held dictation for more.
+REPEAT_DELAY_MS = 1500
+# How long the held dictation holds the shortcut: well past the first repeat.
+HOLD_MS = REPEAT_DELAY_MS + 1500
 
 
 class Failure(Exception):
@@ -97,9 +107,11 @@ class Rig:
     # -- desktop --------------------------------------------------------------------------------
     def start_display(self):
         ready = os.path.join(self.state, "display")
+        # A held key repeats after REPEAT_DELAY_MS, as a keyboard's does (later than the usual 660 ms).
         with open(ready, "w") as fd:
             self.start(["Xvfb", "-displayfd", str(fd.fileno()), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                        "-noreset"], pass_fds=[fd.fileno()], stderr=subprocess.DEVNULL)
+                        "-noreset", "-ardelay", str(REPEAT_DELAY_MS)], pass_fds=[fd.fileno()],
+                       stderr=subprocess.DEVNULL)
         number = wait_until("Xvfb", lambda: open(ready).read().strip(), 10)
         self.env["DISPLAY"] = ":" + number.splitlines()[0]
 
@@ -173,6 +185,9 @@ set-default-source microphone
     def press(self, keys):
         self.run(["xdotool", "key", keys])
 
+    def keys(self, action, *keys):
+        self.run(["xdotool", action, *keys])
+
     def focus_notepad(self):
         window = wait_until("Notepad's window", lambda: self.x_window("Notepad$"), 30)
         # Keys from the X server reach Wine only with the X focus on one of its windows; Wine's
@@ -217,11 +232,79 @@ def build_everything(source, build):
     return os.path.join(build, "windows-program", "orvane_desktop")
 
 
+VK_ESCAPE = 27
+
+
+def live_requests(rig):
+    return rig.control("GET", "requests?path=/v1/transcribe/live")
+
+
+def escape_is(rig, state):
+    return (rig.probe("free", str(VK_ESCAPE)) or "").strip() == state
+
+
+def saved_texts(rig):
+    """The texts the program filed with the account, in order."""
+    texts = []
+    for r in rig.control("GET", "requests?path="):
+        if r["path"].endswith("/desktopSave") and r.get("body"):
+            body = json.loads(r["body"]) if isinstance(r["body"], str) else r["body"]
+            texts.append(body.get("data", body).get("text"))
+    return texts
+
+
+def stop_rolled(rig):
+    """The second press of a toggle as a fast typist rolls it: Ctrl let go before Space, which
+    stays down while the text is ready; nothing may be inserted before Space is up."""
+    rig.keys("keydown", "ctrl", "space")
+    down = time.monotonic()
+    rig.keys("keyup", "ctrl")
+
+    def answered():
+        live = live_requests(rig)
+        return live and all(r["answerAt"] >= 0 for r in live)
+
+    # The answer has come while Space is held, and the time to insert it has passed; Space is
+    # let go before it repeats.
+    wait_until("the answer of the live transcription", answered, 30)
+    time.sleep(max(0.0, min(0.8, down + (REPEAT_DELAY_MS - 300) / 1000 - time.monotonic())))
+    held = rig.probe("text", "Notepad")
+    rig.keys("keyup", "space")
+    if held:
+        raise Failure(f"Notepad got {held!r} while the shortcut's Space was still down")
+
+
+def cancel_with_escape(rig, speech, text):
+    """A dictation started and cancelled with Escape: nothing filed, Notepad as it was, and
+    Escape claimed only while it recorded."""
+    if not escape_is(rig, "free"):
+        raise Failure("Escape is taken before the dictation")
+    started = len(live_requests(rig))
+    rig.press("ctrl+space")
+    wait_until("the dictation to record", lambda: len(live_requests(rig)) > started, 15)
+    wait_until("Escape to be claimed while it records", lambda: escape_is(rig, "taken"), 10)
+    rig.run(["paplay", "-d", "micfeed", speech], timeout=60)
+    rig.press("Escape")
+    wait_until("Escape to be given back", lambda: escape_is(rig, "free"), 10)
+    # A dictation that went on would be filed and inserted within this time.
+    time.sleep(1.5)
+    if len(saved_texts(rig)) != 1:
+        raise Failure(f"the cancelled dictation was filed: {saved_texts(rig)!r}")
+    after = rig.probe("text", "Notepad")
+    if after != text:
+        raise Failure(f"after the cancel Notepad holds {after!r}, not {text!r}")
+    journal = open(os.path.join(rig.data, "journal.txt"), encoding="utf-8", errors="replace").read()
+    if "ANNULÉE" not in journal:
+        raise Failure("the journal has no line for the cancel")
+
+
 def dictate_in_mode(rig, program, mode, speech):
     """One run of the program in `mode`; returns the text Notepad holds."""
     os.makedirs(rig.data, exist_ok=True)
+    hold = mode == "type"
     with open(os.path.join(rig.data, "config.json"), "w") as f:
-        json.dump({"environment": "local", "ui_language": "en", "insert_mode": mode}, f)
+        json.dump({"environment": "local", "ui_language": "en", "insert_mode": mode,
+                   "dictation_mode": "hold" if hold else "toggle"}, f)
     rig.control("DELETE", "requests")
     rig.control("POST", "script", {"key": "speech", "value": {"text": SPOKEN}})
 
@@ -242,20 +325,24 @@ def dictate_in_mode(rig, program, mode, speech):
     rig.close_settings()
 
     rig.focus_notepad()
-    rig.press("ctrl+space")
-    time.sleep(0.3)
-    rig.run(["paplay", "-d", "micfeed", speech], timeout=60)
-    rig.press("ctrl+space")
+    if hold:
+        # Recorded while Ctrl+Space is held, ended by its release.
+        rig.keys("keydown", "ctrl", "space")
+        down = time.monotonic()
+        time.sleep(0.3)
+        rig.run(["paplay", "-d", "micfeed", speech], timeout=60)
+        # Held on while Space repeats.
+        time.sleep(max(0.0, down + HOLD_MS / 1000 - time.monotonic()))
+        rig.keys("keyup", "space", "ctrl")
+        held_ms = (time.monotonic() - down) * 1000
+    else:
+        rig.press("ctrl+space")
+        time.sleep(0.3)
+        rig.run(["paplay", "-d", "micfeed", speech], timeout=60)
+        stop_rolled(rig)
 
     # What the program files with the account is what it inserted.
-    def saved_text():
-        for r in rig.control("GET", "requests?path="):
-            if r["path"].endswith("/desktopSave") and r.get("body"):
-                body = json.loads(r["body"]) if isinstance(r["body"], str) else r["body"]
-                return body.get("data", body).get("text")
-        return None
-
-    saved = wait_until("the dictation saved to the account", saved_text, 60)
+    saved = wait_until("the dictation saved to the account", lambda: (saved_texts(rig) or [None])[0], 60)
     if "café à 5 €" not in saved:
         raise Failure(f"the saved text lost the scripted words: {saved!r}")
     seen = []
@@ -281,6 +368,12 @@ def dictate_in_mode(rig, program, mode, speech):
     # Streamed while spoken: the body came in many chunks over more than a second.
     if audio["size"] < 32000 or len(audio["chunks"]) < 5 or audio["endAt"] - audio["headAt"] < 1000:
         raise Failure(f"the audio was not streamed: {audio['size']} bytes in {len(audio['chunks'])} chunks")
+    # Held: recorded until the release, not ended by the key's repeat.
+    if hold and audio["endAt"] - audio["headAt"] < held_ms - 600:
+        raise Failure(f"the held dictation streamed {audio['endAt'] - audio['headAt']:.0f} ms of the "
+                      f"{held_ms:.0f} ms it was held")
+    if not hold:
+        cancel_with_escape(rig, speech, text)
 
     rig.run(["wine", "taskkill", "/f", "/im", "orvane_desktop.exe"], check=False)
     rig.run(["wine", "taskkill", "/f", "/im", "notepad.exe"], check=False)
@@ -310,10 +403,10 @@ def main():
         rig.start_wine()
         speech = os.path.join(state, "speech.wav")
         rig.run(["espeak-ng", "-w", speech, "hello from the pill under wine"])
-        for mode in ("paste", "type"):
+        for mode, how in (("paste", "toggled, then one cancelled with Escape"), ("type", "held to talk")):
             started = time.monotonic()
             text = dictate_in_mode(rig, program, mode, speech)
-            print(f"PASS {mode}: {text!r} in Notepad ({time.monotonic() - started:.1f} s)", flush=True)
+            print(f"PASS {mode}, {how}: {text!r} in Notepad ({time.monotonic() - started:.1f} s)", flush=True)
         return 0
     except (Failure, subprocess.TimeoutExpired, OSError) as e:
         print(f"FAIL: {e}")

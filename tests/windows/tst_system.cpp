@@ -174,7 +174,16 @@ WIN_TEST(heldHotkeyReportsItsReleaseAndEscapeIsClaimedOnlyWhileRegistered) {
     WindowsKeySender keys;
     keys.send({{KeyEvent::keyDown, 0, vk::control}, {KeyEvent::keyDown, 0, vk::space}});
     CHECK(loopUntil(service, pressed, 5000));
-    // Still held: no release, however long.
+    // Still held: no release, however long; the keyboard's repeat, as Windows sends it (the
+    // key down again) and as the X server does under Wine (up and at once down), no press.
+    for (const std::vector<KeyEvent>& repeat :
+         {std::vector<KeyEvent>{{KeyEvent::keyDown, 0, vk::space}},
+          std::vector<KeyEvent>{{KeyEvent::keyUp, 0, vk::space}, {KeyEvent::keyDown, 0, vk::space}}}) {
+        for (int i = 0; i < 3; ++i) {
+            keys.send(repeat);
+            CHECK(!loopUntil(service, released, 40));
+        }
+    }
     CHECK(!loopUntil(service, released, 300));
     keys.send({{KeyEvent::keyUp, 0, vk::control}});
     CHECK(!loopUntil(service, released, 100));

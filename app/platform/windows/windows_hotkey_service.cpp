@@ -78,7 +78,10 @@ bool WindowsHotkeyService::handleMessage(const MSG& msg) {
     auto it = m_registrations.find(int(msg.wParam));
     if (it == m_registrations.end()) return false;
     Registration& r = it->second;
-    if (r.onRelease && !r.held) {
+    // Pressed again before its key was seen up: the keyboard's repeat, which MOD_NOREPEAT
+    // does not keep away under Wine.
+    if (r.onRelease && r.held) return true;
+    if (r.onRelease) {
         r.held = true;
         if (!m_poller)
             m_poller = std::make_unique<MessageWindow>(

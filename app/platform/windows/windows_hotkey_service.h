@@ -18,7 +18,8 @@ namespace orvane {
 //
 // RegisterHotKey reports presses only. For a shortcut with a release handler, the key's state
 // is polled (GetAsyncKeyState) from a timer of a message window of ours while it is held,
-// which needs no keyboard hook and also works under Wine.
+// which needs no keyboard hook and also works under Wine. While the key is held, further
+// presses of it are the keyboard's repeat and are not reported.
 class WindowsHotkeyService : public HotkeyService {
 public:
     // The hot-key identifier of the free test; registrations count up from 1 and never reach it.

@@ -7,11 +7,15 @@
 //   window_probe foreground          the title of the foreground window
 //   window_probe close TITLE         posts WM_CLOSE to the top-level window titled TITLE
 //   window_probe activate CLASS      brings the top-level window of class CLASS to the foreground
+//   window_probe free VK             whether a program may take the key VK (decimal, no
+//                                    modifier) with RegisterHotKey: "free", or "taken" when
+//                                    another program holds it
 //
 // Output goes to stdout as raw bytes. Exit status: 0 done, 1 no such window, 2 bad usage.
 
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -78,6 +82,15 @@ int activate(const std::wstring& className) {
     return SetForegroundWindow(window) ? 0 : 1;
 }
 
+int keyFree(const std::wstring& key) {
+    const UINT vk = static_cast<UINT>(std::wcstoul(key.c_str(), nullptr, 10));
+    if (vk == 0 || vk > 0xFE) return 2;
+    const bool taken = !RegisterHotKey(nullptr, 1, 0, vk);
+    if (!taken) UnregisterHotKey(nullptr, 1);
+    write(taken ? "taken\n" : "free\n");
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -87,6 +100,7 @@ int wmain(int argc, wchar_t** argv) {
     if (args.size() == 1 && args[0] == L"foreground") return foreground();
     if (args.size() == 2 && args[0] == L"close") return close(args[1]);
     if (args.size() == 2 && args[0] == L"activate") return activate(args[1]);
-    write("usage: window_probe styles TITLE | text CLASS | foreground | close TITLE | activate CLASS\n");
+    if (args.size() == 2 && args[0] == L"free") return keyFree(args[1]);
+    write("usage: window_probe styles TITLE | text CLASS | foreground | close TITLE | activate CLASS | free VK\n");
     return 2;
 }

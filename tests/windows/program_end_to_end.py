@@ -29,6 +29,9 @@ import tempfile
 import time
 import urllib.request
 
+import settings_walk
+from settings_walk import Failure, wait_until
+
 SKIPPED = 77
 PILL_TITLE = "orvane dictation"
 SETTINGS_TITLE = "orvane"
@@ -39,21 +42,6 @@ SPOKEN = "Grüße aus Wine, café à 5 € pour Zoë."
 REPEAT_DELAY_MS = 1500
 # How long the held dictation holds the shortcut: well past the first repeat.
 HOLD_MS = REPEAT_DELAY_MS + 1500
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_until(what, check, seconds):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = check()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {seconds} s waiting for {what}")
-        time.sleep(0.1)
 
 
 class Rig:
@@ -148,8 +136,28 @@ set-default-source microphone
         self.run(["wineboot", "-i"], timeout=180)
         self.run(["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog", "/t", "REG_DWORD",
                   "/d", "0", "/f"])
+        self.install_ui_font()
         appdata = self.run(["wine", "cmd", "/c", "echo", "%APPDATA%"]).stdout.decode().strip()
         self.data = os.path.join(self.run(["winepath", "-u", appdata]).stdout.decode().strip(), "orvane_desktop")
+
+    def install_ui_font(self):
+        """The UI font where Windows keeps it, and ClearType on, as on a Windows machine.
+
+        Windows' dialog font "MS Shell Dlg" stands for Tahoma in a Wine prefix, and the program
+        takes its UI font from that (SystemParametersInfo's message font). Wine loads the fonts of
+        C:\\windows\\Fonts and those fontconfig lists, not its own folder of fonts-wine
+        (/usr/share/wine/fonts), and wineboot leaves C:\\windows\\Fonts empty: without Tahoma there,
+        GDI falls back to a serif face. Only the regular face: Wine's Tahoma Bold, once installed,
+        takes over bold text in another face altogether, where the regular one, made bold by GDI,
+        stays Tahoma.
+        """
+        fonts = os.path.join(self.env["WINEPREFIX"], "drive_c", "windows", "Fonts")
+        os.makedirs(fonts, exist_ok=True)
+        shutil.copy("/usr/share/wine/fonts/tahoma.ttf", fonts)
+        for name, kind, value in (("FontSmoothing", "REG_SZ", "2"), ("FontSmoothingType", "REG_DWORD", "2"),
+                                  ("FontSmoothingGamma", "REG_DWORD", "1400"),
+                                  ("FontSmoothingOrientation", "REG_DWORD", "1")):
+            self.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", name, "/t", kind, "/d", value, "/f"])
 
     # -- the stand-in cloud -----------------------------------------------------------------------
     def start_cloud(self):
@@ -392,6 +400,9 @@ def main():
         if shutil.which(tool) is None:
             print(f"{tool} is missing (scripts/install-deps installs it)")
             return 1
+    if not os.path.exists("/usr/share/wine/fonts/tahoma.ttf"):
+        print("Wine's Tahoma is missing: fonts-wine (scripts/install-deps installs it)")
+        return 1
 
     program = build_everything(source, build)
     state = tempfile.mkdtemp(prefix="orvane-wine-program.")
@@ -407,6 +418,9 @@ def main():
             started = time.monotonic()
             text = dictate_in_mode(rig, program, mode, speech)
             print(f"PASS {mode}, {how}: {text!r} in Notepad ({time.monotonic() - started:.1f} s)", flush=True)
+        started = time.monotonic()
+        figures = settings_walk.walk(rig, program, speech)
+        print(f"PASS settings process: {figures} ({time.monotonic() - started:.1f} s)", flush=True)
         return 0
     except (Failure, subprocess.TimeoutExpired, OSError) as e:
         print(f"FAIL: {e}")

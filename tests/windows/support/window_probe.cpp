@@ -10,12 +10,17 @@
 //   window_probe free VK             whether a program may take the key VK (decimal, no
 //                                    modifier) with RegisterHotKey: "free", or "taken" when
 //                                    another program holds it
+//   window_probe capture TITLE FILE  what the screen shows of the client area of the top-level
+//                                    window titled TITLE (its frame is the window manager's), as
+//                                    a 24-bit bottom-up BMP file
+//   window_probe logpixels           the screen's dots per inch as GDI reports them
 //
 // Output goes to stdout as raw bytes. Exit status: 0 done, 1 no such window, 2 bad usage.
 
 #include <windows.h>
 
 #include <cwchar>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +96,51 @@ int keyFree(const std::wstring& key) {
     return 0;
 }
 
+// The screen's pixels under the window's client area, as a user sees them (whatever covers it
+// included), read from the screen's device context.
+int capture(const std::wstring& title, const std::wstring& file) {
+    const HWND window = FindWindowW(nullptr, title.c_str());
+    RECT r{};
+    if (!window || !GetClientRect(window, &r)) return 1;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) return 1;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    const bool copied = bitmap && BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u, size = stride * static_cast<DWORD>(height);
+    bool written = false;
+    if (copied) {
+        BITMAPFILEHEADER head{0x4d42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0,
+                              0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+        info.bmiHeader.biSizeImage = size;
+        std::ofstream out(file.c_str(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&head), sizeof head);
+        out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+        out.write(static_cast<const char*>(bits), size);
+        written = static_cast<bool>(out);
+    }
+    SelectObject(memory, previous);
+    if (bitmap) DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return written ? 0 : 1;
+}
+
+int logPixels() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    write(std::to_string(dpi) + "\n");
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -101,6 +151,9 @@ int wmain(int argc, wchar_t** argv) {
     if (args.size() == 2 && args[0] == L"close") return close(args[1]);
     if (args.size() == 2 && args[0] == L"activate") return activate(args[1]);
     if (args.size() == 2 && args[0] == L"free") return keyFree(args[1]);
-    write("usage: window_probe styles TITLE | text CLASS | foreground | close TITLE | activate CLASS | free VK\n");
+    if (args.size() == 3 && args[0] == L"capture") return capture(args[1], args[2]);
+    if (args.size() == 1 && args[0] == L"logpixels") return logPixels();
+    write("usage: window_probe styles TITLE | text CLASS | foreground | close TITLE | activate CLASS"
+          " | free VK | capture TITLE FILE | logpixels\n");
     return 2;
 }

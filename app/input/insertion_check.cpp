@@ -70,7 +70,8 @@ bool InsertionCheck::arrived(const QString& inserted, const FieldText& before, c
     return occursNearly(wanted, letters(QString::fromStdString(after.nearCaret)), int(wanted.size() / 4));
 }
 
-Future<InsertionCheck::Verdict> InsertionCheck::confirm(FocusProbe& probe, QString inserted, FieldText before) {
+Future<InsertionCheck::Verdict> InsertionCheck::confirm(FocusProbe& probe, QString inserted, FieldText before,
+                                                        std::function<bool()> goOn) {
     QElapsedTimer clock;
     clock.start();
     Verdict verdict;
@@ -78,6 +79,11 @@ Future<InsertionCheck::Verdict> InsertionCheck::confirm(FocusProbe& probe, QStri
     std::optional<FieldText> last;
     qint64 stillSince = 0;  // when the field last changed, or the start
     for (;;) {
+        if (goOn && !goOn()) {
+            verdict.waitedMs = clock.elapsed();
+            verdict.why = "vérification abandonnée";
+            co_return verdict;
+        }
         const std::optional<FocusedElement> now = FocusedElement::read(probe);
         ++verdict.reads;
         if (now && now->text()) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "core/future.h"
@@ -45,7 +46,9 @@ public:
     // Reads the focused element again and again until it shows `inserted`, or until it has
     // stayed the same for `limit` (or `longest` has passed). `before` is the field as read
     // just before the text was placed.
-    static Future<Verdict> confirm(FocusProbe& probe, QString inserted, FieldText before);
+    // `goOn`, when given, is asked before each read: false gives up at once (unreadable).
+    static Future<Verdict> confirm(FocusProbe& probe, QString inserted, FieldText before,
+                                   std::function<bool()> goOn = {});
 
     // Lower-case letters and digits only, accents taken off: what autocorrection and
     // spacing leave alone.

@@ -123,6 +123,8 @@ void DictationController::setHoldHint(bool shown) {
 void DictationController::setPhase(Phase phase, QString message) {
     m_dismissTimer.stop();
     m_doneNotice.clear();
+    ++m_phaseChanges;
+    m_checking = false;
     m_phase = phase;
     m_message = std::move(message);
     emit stateChanged();
@@ -133,6 +135,7 @@ void DictationController::dismissAfter(std::chrono::milliseconds delay) { m_dism
 
 bool DictationController::resting() const {
     if (m_failing) return false;
+    if (m_checking) return true;
     switch (m_phase) {
     case Phase::idle:
     case Phase::done:
@@ -142,7 +145,9 @@ bool DictationController::resting() const {
     }
 }
 
-bool DictationController::busy() const { return recordingPhase(m_phase) || m_phase == Phase::processing; }
+bool DictationController::busy() const {
+    return recordingPhase(m_phase) || (m_phase == Phase::processing && !m_checking);
+}
 
 Future<void> DictationController::_failUnless(Future<void> work, std::optional<Phase> during) {
     if (const std::exception_ptr error = co_await m_lifetime.guard(failureOf(std::move(work)))) {
@@ -159,7 +164,7 @@ Future<void> DictationController::toggle() {
         co_await m_lifetime.guard(stop());
         co_return;
     }
-    if (m_phase == Phase::processing || !m_uploads || !m_account) co_return;
+    if ((m_phase == Phase::processing && !m_checking) || !m_uploads || !m_account) co_return;
     if (!m_account->signedIn()) {
         emit panelWanted();
     } else if (m_phase == Phase::error && m_kept) {
@@ -432,8 +437,7 @@ Future<void> DictationController::_deliver(DictationResult result, std::string a
         insertion = co_await m_lifetime.guard(insert(text));
         inserted = insertion.placed();
     }
-    // Stop to text placed: the check that it arrived comes after, and is not counted.
-    _writeTimingLine(result, stopwatch.elapsed() - insertion.checkMs, std::size_t(text.size()),
+    _writeTimingLine(result, stopwatch.elapsed(), std::size_t(text.size()),
                      inserted ? insertion.element : std::nullopt);
     if (m_config && m_config->keepRecordings()) {
         try {
@@ -542,27 +546,36 @@ Future<DictationController::Insertion> DictationController::insert(QString text)
     else
         co_await m_lifetime.guard(m_inserter.paste(fitted));
     if (element && element->text()) {
-        QElapsedTimer checkClock;
-        checkClock.start();
-        if (!typed) co_await m_lifetime.guard(m_inserter.untilPasteRead());
-        const InsertionCheck::Verdict verdict =
-            co_await m_lifetime.guard(InsertionCheck::confirm(*m_platform.focus, fitted, *element->text()));
-        insertion.checkMs = checkClock.elapsed();
-        if (verdict.outcome == InsertionCheck::Outcome::unconfirmed) {
-            insertion.outcome = Outcome::unconfirmed;
-            Journal::note("journal.txt", journalTime() + "\n  INSERTION NON CONFIRMÉE (" + element->processName() +
-                                             ", " + (typed ? "frappe" : "collage") + ", " +
-                                             std::to_string(fitted.size()) + " caractère(s)) : " + verdict.why);
-            setPhase(Phase::ready, orvane::tr().pillMayNotHaveArrived(m_pasteLabel));
-            dismissAfter(std::chrono::seconds(10));
-            co_return insertion;
-        }
-        insertion.outcome =
-            verdict.outcome == InsertionCheck::Outcome::confirmed ? Outcome::confirmed : Outcome::unchecked;
+        setPhase(Phase::processing);
+        m_checking = true;
+        detach(_confirmArrival(fitted, *element, typed));
+        co_return insertion;
     }
     setPhase(Phase::done);
     dismissAfter(std::chrono::seconds(2));
     co_return insertion;
+}
+
+Future<void> DictationController::_confirmArrival(QString text, FocusedElement before, bool typed) {
+    const std::uint64_t phase = m_phaseChanges;
+    const auto current = [this, phase, alive = m_lifetime.token()] { return alive && m_phaseChanges == phase; };
+    // Until the application has read the pasted text, asking it anything could hold up the
+    // very paste.
+    if (!typed) co_await m_lifetime.guard(m_inserter.untilPasteRead());
+    if (!current()) co_return;
+    const InsertionCheck::Verdict verdict =
+        co_await m_lifetime.guard(InsertionCheck::confirm(*m_platform.focus, text, *before.text(), current));
+    if (!current()) co_return;
+    if (verdict.outcome == InsertionCheck::Outcome::unconfirmed) {
+        Journal::note("journal.txt", journalTime() + "\n  INSERTION NON CONFIRMÉE (" + before.processName() + ", " +
+                                         (typed ? "frappe" : "collage") + ", " + std::to_string(text.size()) +
+                                         " caractère(s)) : " + verdict.why);
+        setPhase(Phase::ready, orvane::tr().pillMayNotHaveArrived(m_pasteLabel));
+        dismissAfter(std::chrono::seconds(10));
+        co_return;
+    }
+    setPhase(Phase::done);
+    dismissAfter(std::chrono::seconds(2));
 }
 
 // --- failures and the kept dictation ---------------------------------------------------

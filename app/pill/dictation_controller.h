@@ -63,24 +63,22 @@ public:
     // What became of a text handed to insert().
     struct Insertion {
         enum class Outcome {
-            held,         // not put anywhere: no text field in front; the pill offers it
-            refused,      // not put anywhere: the window in front takes no keys from us
-            confirmed,    // put there, and the field shows it
-            unchecked,    // put there; the field's text cannot be read
-            unconfirmed,  // put there, and the field, which can be read, does not show it
+            held,     // not put anywhere: no text field in front; the pill offers it
+            refused,  // not put anywhere: the window in front takes no keys from us
+            placed,   // pasted or typed (where the field can be read, checked afterwards)
         };
         // The focused element read before, none when it could not be read.
         std::optional<FocusedElement> element;
-        Outcome outcome = Outcome::unchecked;
-        // Spent after the text was placed, making sure it arrived.
-        qint64 checkMs = 0;
+        Outcome outcome = Outcome::placed;
 
-        bool placed() const { return outcome != Outcome::held && outcome != Outcome::refused; }
+        bool placed() const { return outcome == Outcome::placed; }
     };
 
-    // Inserts `text` where the focus is, then makes sure it arrived where the field can be
-    // read; offers it in the pill instead when no text field has the focus, when the window
-    // in front refuses our keys, and when it did not show in the field.
+    // Inserts `text` where the focus is; offers it in the pill instead when no text field
+    // has the focus or the window in front refuses our keys. Where the field's text can be
+    // read, a check that the text arrived follows, not awaited: the pill says "Processing…"
+    // meanwhile (resting: a shortcut then is served at once, and the check given up) and
+    // "Inserted" once the field shows the text; otherwise it offers the text again.
     Future<Insertion> insert(QString text);
     // Ends the dictation in the error phase (the kept audio and the message).
     Future<void> fail(std::exception_ptr error);
@@ -153,6 +151,9 @@ private:
     // Awaits `work`; its failure ends the dictation while the phase is still `during`.
     Future<void> _failUnless(Future<void> work, std::optional<Phase> during);
     Future<void> _deliver(DictationResult result, std::string audio, QElapsedTimer stopwatch);
+    // Makes sure a placed text arrived in the field read before as `before`, then says so;
+    // given up once the phase changes meanwhile.
+    Future<void> _confirmArrival(QString text, FocusedElement before, bool typed);
     Future<void> _stopRecorder();
     std::unique_ptr<DictationSession> _newSession(DictationSession::ErrorHandler onError,
                                                   DictationProgress progress = {});
@@ -181,6 +182,10 @@ private:
     Phase m_phase = Phase::idle;
     QString m_message;
     bool m_failing = false;
+    // A placed text is being checked: the pill waits for the verdict, and is resting.
+    bool m_checking = false;
+    // Moves at every phase change: a check whose phase has changed meanwhile gives up.
+    std::uint64_t m_phaseChanges = 0;
     bool m_selfTesting = false;
     bool m_loadsKept = true;
     bool m_offline = false;

@@ -199,6 +199,26 @@ private slots:
         QVERIFY2(test::waitUntil([&] { return readFile(out).contains(described); }, 10s), qPrintable(readFile(out)));
     }
 
+    // A window that drops the keys it is sent while its text stays readable: the pill does not
+    // say "Inserted" but that the text may not have arrived, with Copy and paste-last, and
+    // the journal says why.
+    void droppedKeysAreNotCalledInserted() {
+        const QString out = m_desktop.stateDir() + QString("/target-%1.txt").arg(++m_serial);
+        const QString title = QString("target-e2e-%1").arg(m_serial);
+        launchTarget(ORVANE_QT_TARGET, {"--title", title, "--out", out, "--discard-keys"});
+        const auto target = m_desktop.waitForWindow("^" + title + "$");
+        QVERIFY(target);
+        QVERIFY(readyToDictate(target));
+        dictate();
+        QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
+        QVERIFY2(test::waitUntil([&] { return m_pill->journalAndTimings().contains("INSERTION NON CONFIRMÉE"); }, 10s),
+                 qPrintable(m_pill->journalAndTimings()));
+        const AppLocalizations& en = lookupAppLocalizations("en");
+        QVERIFY(accessible("find", en.pillMayNotHaveArrived("Ctrl+Alt+X"), {}));
+        QVERIFY(accessible("find", en.pillCopy(), {}));
+        QVERIFY(readFile(out).isEmpty());
+    }
+
     // The empty desktop clicked, so that no window has the keyboard focus: the dictation is
     // neither pasted nor typed, the pill offers it with Copy, and paste-last puts it into the
     // editor clicked afterwards, after what was typed there before.

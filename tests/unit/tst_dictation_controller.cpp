@@ -14,6 +14,7 @@
 #include "core/read_file.h"
 #include "handoff/correction_handoff.h"
 #include "handoff/panel_launcher.h"
+#include "input/insertion_check.h"
 #include "input/text_inserter.h"
 #include "l10n/l10n.h"
 #include "pill/dictation_controller.h"
@@ -566,7 +567,7 @@ private slots:
         speech.answers = {{"the meeting is at noon.", nullptr}};
         startPill();
         dictate(1000);
-        QCOMPARE(int(pill->phase()), phase);
+        QTRY_COMPARE_WITH_TIMEOUT(int(pill->phase()), phase, 5000);
         const QString message = pill->message();
         if (field == "refuses") {
             QCOMPARE(message, QString("Text ready: the window in front runs as administrator."));
@@ -583,6 +584,28 @@ private slots:
             QVERIFY(QString::fromStdString(readFileIfExists(dataFile("journal.txt")).value_or("")).contains(why));
         // Whatever the check says, the dictation is filed once and the timing line written.
         QCOMPARE(lines(dataFile("timings.csv")).size(), std::size_t(1));
+    }
+
+    // While the check waits for the field, the pill is resting: the shortcut starts the next
+    // dictation at once, and the check's verdict, come later, changes nothing.
+    void shortcutDuringTheCheck() {
+        signIn();
+        fakes->focus->reader = [&]() -> std::optional<RawFocus> {
+            RawFocus focus{false, 50004, false, std::nullopt, "mousepad"};
+            focus.text = FieldText{"unchanging", 10, 10};
+            return focus;
+        };
+        speech.answers = {{"first", nullptr}, {"second", nullptr}};
+        startPill();
+        dictate(1000);
+        QCOMPARE(pill->phase(), Phase::processing);
+        QVERIFY(pill->resting());
+        QVERIFY(!pill->busy());
+        test::await(pill->toggle());
+        QCOMPARE(pill->phase(), Phase::starting);
+        QTest::qWait(int(InsertionCheck::limit.count()) + 500);
+        QCOMPARE(pill->phase(), Phase::starting);
+        QVERIFY(!std::filesystem::exists(dataFile("journal.txt")));
     }
 
     // The correction shortcut on a word selected in the window in front, then what the

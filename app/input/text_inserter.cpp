@@ -226,7 +226,7 @@ Future<QString> TextInserter::copySelection() {
 }
 
 Future<void> TextInserter::waitForModifiersReleased() {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < quickKeyChecks + slowKeyChecks; ++i) {
         bool held = false;
         for (std::uint16_t key : {vk::control, vk::menu, vk::shift, vk::lwin, vk::rwin}) {
             if (m_keys.isKeyDown(key)) {
@@ -241,7 +241,7 @@ Future<void> TextInserter::waitForModifiersReleased() {
                 m_shortcutKey.reset();
         }
         if (!held) co_return;
-        co_await delay(20ms);
+        co_await delay(i < quickKeyChecks ? 2ms : 20ms);
     }
 }
 

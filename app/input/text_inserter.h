@@ -54,11 +54,14 @@ public:
     Future<QString> copySelection();
 
     // Completes when none of Ctrl, Alt, Shift and the Windows keys is down, nor the key of
-    // the shortcut last pressed, or after about 2 s (100 checks, 20 ms apart). While a
-    // shortcut's key is held, the keys sent would combine with it or, where the system
-    // holds the keyboard for the shortcut until its key is let go (X11), never reach the
-    // application at all.
+    // the shortcut last pressed, or after about 2 s. While a shortcut's key is held, the
+    // keys sent would combine with it or, where the system holds the keyboard for the
+    // shortcut until its key is let go (X11), never reach the application at all.
+    // The first checks come 2 ms apart, so that a text that is ready while the shortcut is
+    // still going up follows its release closely; after 100 ms, 20 ms apart.
     Future<void> waitForModifiersReleased();
+    static constexpr int quickKeyChecks = 50;
+    static constexpr int slowKeyChecks = 95;
 
     // The key (virtual-key code) of the shortcut that has just been pressed: the waits for
     // held keys wait for it too, until it has been seen released.

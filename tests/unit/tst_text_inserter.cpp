@@ -252,10 +252,14 @@ private slots:
         test::await(inserter.waitForModifiersReleased());
         QVERIFY(keys.keysDown.empty());
 
-        keys.keysDown = {vk::shift};  // held for good: gives up after 100 checks
+        keys.keysDown = {vk::shift};  // held for good: gives up after about 2 s
         keys.keysAsked.clear();
+        QElapsedTimer heldFor;
+        heldFor.start();
         test::await(inserter.waitForModifiersReleased());
-        QCOMPARE(std::count(keys.keysAsked.begin(), keys.keysAsked.end(), vk::shift), 100);
+        QCOMPARE(std::count(keys.keysAsked.begin(), keys.keysAsked.end(), vk::shift),
+                 TextInserter::quickKeyChecks + TextInserter::slowKeyChecks);
+        QVERIFY2(heldFor.elapsed() >= 1900, qPrintable(QString::number(heldFor.elapsed())));
 
         // The shortcut's own key, still down after its modifiers are up, is waited for too,
         // then forgotten once seen released.

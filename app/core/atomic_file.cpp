@@ -1,6 +1,7 @@
 #include "core/atomic_file.h"
 
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <system_error>
 
@@ -11,7 +12,7 @@ namespace orvane {
 namespace {
 
 // `systemError`: the errno of the failed call, when known (a full disk says so).
-[[noreturn]] void fail(const QSaveFile& file, const std::filesystem::path& path, int systemError = 0,
+[[noreturn]] void fail(const QFileDevice& file, const std::filesystem::path& path, int systemError = 0,
                        const QString& reason = {}) {
     const auto code = systemError ? std::error_code(systemError, std::generic_category())
                       : file.error() == QFileDevice::PermissionsError
@@ -24,9 +25,39 @@ namespace {
         path, code);
 }
 
+// The temporary file is written, closed and renamed over the target with the target's
+// permissions, without waiting for the disk (QSaveFile always waits for it).
+void replaceWithoutSync(const std::filesystem::path& path, std::string_view bytes) {
+    QTemporaryFile file(toQString(path) + QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open()) fail(file, path);
+    const std::filesystem::path temporary = toPath(file.fileName());
+    std::error_code ignored;
+    try {
+        // QTemporaryFile opens buffered: every write is flushed at once, so that a full disk
+        // fails here and not in a close that reports nothing.
+        if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
+            const int systemError = errno;
+            fail(file, path, systemError, file.errorString());
+        }
+        file.close();
+        const auto status = std::filesystem::status(path, ignored);
+        if (std::filesystem::exists(status)) std::filesystem::permissions(temporary, status.permissions());
+        std::filesystem::rename(temporary, path);
+    } catch (...) {
+        file.close();
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+}
+
 }  // namespace
 
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, Durability durability) {
+    if (durability == Durability::handedOver) {
+        replaceWithoutSync(path, bytes);
+        return;
+    }
     QSaveFile file(toQString(path));
     // Unbuffered: a full disk fails the write itself. Through Qt's buffer the failure of the
     // last write could go unreported by commit(), which then put an empty file in place.

@@ -77,7 +77,7 @@ void KeptDictation::save(const fs::path& folder, const std::string& uid, std::st
 void KeptDictation::update(const fs::path& folder, const std::string& uid, const DictationProgress& progress,
                            const std::string& id, bool delivered) {
     try {
-        writeFileAtomically(descriptionFile(folder), description(uid, progress, id, delivered));
+        writeFileAtomically(descriptionFile(folder), description(uid, progress, id, delivered), Durability::handedOver);
     } catch (const fs::filesystem_error&) {
     }
 }
@@ -155,7 +155,8 @@ bool KeptJournal::open(const fs::path& folder, const std::string& uid, const std
         if (!file->file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw fs::filesystem_error("cannot open the kept audio: " + file->file.errorString().toStdString(),
                                        KeptDictation::audioFile(folder), std::make_error_code(std::errc::io_error));
-        writeFileAtomically(KeptDictation::descriptionFile(folder), description(uid, DictationProgress{}, id));
+        writeFileAtomically(KeptDictation::descriptionFile(folder), description(uid, DictationProgress{}, id),
+                            Durability::handedOver);
         m_file = std::move(file);
     } catch (const fs::filesystem_error&) {
         KeptDictation::clear(folder);

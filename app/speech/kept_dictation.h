@@ -28,7 +28,12 @@ struct KeptDictation {
     // memory only) and is not passed on.
     static void save(const std::filesystem::path& folder, const std::string& uid, std::string_view audio,
                      const DictationProgress& progress, const std::string& id = {});
-    // Rewrites "kept.json" only; a file-system error is ignored.
+    // Rewrites "kept.json" only; a file-system error is ignored. Handed to the system without
+    // waiting for the disk, as the journal's audio is: it is written on the way of a
+    // dictation (each segment's progress, the mark of a text handed over), where a busy
+    // disk's wait would hold up the recording or the text. A killed process loses none of
+    // it; a power cut may bring back the previous description (the dictation is then
+    // offered again, or resent from an earlier segment).
     static void update(const std::filesystem::path& folder, const std::string& uid, const DictationProgress& progress,
                        const std::string& id = {}, bool delivered = false);
     // Whether both files are there, whoever they belong to.
@@ -48,9 +53,9 @@ struct KeptDictation {
 // that a crash during recording or processing leaves it kept for the next start: the
 // audio file is created and the description written (no progress yet) when the journal
 // opens, each chunk is appended as it arrives, and the description is rewritten as
-// segments complete. The appends go straight to the system (no buffering in the process)
-// and are not synced to the disk one by one: a killed process loses nothing, a power cut
-// may lose the last seconds the system had not written yet.
+// segments complete. The appends and the descriptions go straight to the system (no
+// buffering in the process) and are not synced to the disk: a killed process loses
+// nothing, a power cut may lose the last seconds the system had not written yet.
 class KeptJournal {
 public:
     KeptJournal();

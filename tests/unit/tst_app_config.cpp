@@ -333,18 +333,32 @@ private slots:
             qunsetenv("XDG_DATA_HOME");
     }
 
+    void atomicWriteReplacesWholeFile_data() {
+        QTest::addColumn<Durability>("durability");
+        QTest::newRow("synced") << Durability::synced;
+        QTest::newRow("handed over") << Durability::handedOver;
+    }
+
     void atomicWriteReplacesWholeFile() {
+        QFETCH(Durability, durability);
         test::TempDataFolder data;
         const fs::path path = data.create() / "f.json";
-        writeFileAtomically(path, "a longer first content");
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-        writeFileAtomically(path, "short");
+        writeFileAtomically(path, "a longer first content", durability);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::owner_write);
+        writeFileAtomically(path, "short", durability);
         QCOMPARE(readRaw(path), "short");
-        QCOMPARE(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        QCOMPARE(fs::status(path).permissions() & fs::perms::all,
+                 fs::perms::owner_read | fs::perms::group_read | fs::perms::owner_write);
         QCOMPARE(std::distance(fs::directory_iterator(data.folder()), fs::directory_iterator()), 1);
         // A missing folder is an error, and nothing is created.
-        QVERIFY_THROWS_EXCEPTION(fs::filesystem_error, writeFileAtomically(data.folder() / "no" / "f", "x"));
+        QVERIFY_THROWS_EXCEPTION(fs::filesystem_error,
+                                 writeFileAtomically(data.folder() / "no" / "f", "x", durability));
         QVERIFY(!fs::exists(data.folder() / "no"));
+        // A target that cannot be replaced (a folder of that name): an error, and no
+        // temporary file is left beside it.
+        fs::create_directory(data.folder() / "taken");
+        QVERIFY_THROWS_EXCEPTION(fs::filesystem_error, writeFileAtomically(data.folder() / "taken", "x", durability));
+        QCOMPARE(std::distance(fs::directory_iterator(data.folder()), fs::directory_iterator()), 2);
     }
 };
 

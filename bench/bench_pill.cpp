@@ -147,7 +147,9 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     for (int i = 0; i < runs; ++i) {
         pill.press("ctrl+space");
         desktop.run("paplay", {"-d", "mic_in", dictation});
-        pill.press("ctrl+space");
+        // Let go at once: xdotool otherwise holds the keys 12 ms, and the text waits for their
+        // release (the keyboard is the shortcut's until then), which is the user's time.
+        desktop.run("xdotool", {"key", "--delay", "0", "ctrl+space"});
         const QStringList lines = pill.waitForTimings(i + 1, 30s);
         if (lines.size() < i + 1) {
             std::printf("real program: dictation %d did not arrive\n%s\n", i + 1, qPrintable(pill.journalAndTimings()));

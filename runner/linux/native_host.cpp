@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <string>
 #include <vector>
 #include <xcb/xcb.h>
@@ -26,7 +27,15 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 
 struct NativeHost::State {};
 
-NativeHost::NativeHost() : m_state(nullptr) {}
+NativeHost::NativeHost() : m_state(nullptr) {
+    // Blocks of 128 KiB and more (a dictation's audio, its WAV copy, a long answer) get
+    // pages of their own, given back when they are freed, and free memory at the top of the
+    // heap goes back from 128 KiB. By default the allocator raises both limits after the
+    // first large block is freed, and the pill then keeps the memory of its longest
+    // dictation for good (4 MB more after one of 60 s).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+}
 
 NativeHost::~NativeHost() = default;
 

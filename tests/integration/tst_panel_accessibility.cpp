@@ -9,10 +9,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -51,6 +53,7 @@
 #include "support/temp_data_folder.h"
 #include "support/test_support.h"
 #include "ui/icon_button.h"
+#include "ui/palette.h"
 
 using namespace orvane;
 using namespace std::chrono_literals;
@@ -178,6 +181,14 @@ private:
     std::unique_ptr<Account> m_signedOut;
     std::unique_ptr<QWidget> m_window;
     Panel* m_panel = nullptr;
+    QSize m_windowSize{440, 760};
+    std::vector<std::unique_ptr<Account>> m_accounts;  // outlive the window that shows them
+
+    // A signed-out account of its own folder.
+    Account& newAccount(const char* folder) {
+        m_accounts.push_back(std::make_unique<Account>(Environment::named("local"), m_data->appData() / folder));
+        return *m_accounts.back();
+    }
 
     // The settings window as the settings process makes it, on `account`.
     Panel* openWindow(Account& account, std::optional<QString> word = std::nullopt) {
@@ -189,7 +200,7 @@ private:
                             [](Account& a, const QString& w) -> QWidget* { return new CorrectionView(a, w); });
         m_panel->navigator()->setAnimated(false);
         layout->addWidget(m_panel);
-        m_window->resize(440, 760);
+        m_window->resize(m_windowSize);
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get(), 10000)) throw std::runtime_error("no window");
         m_window->activateWindow();
@@ -232,6 +243,12 @@ private:
         QToolButton* more = page.rows().front()->moreButton();
         more->menu()->popup(more->mapToGlobal(QPoint(0, more->height())));
         return shown<QMenu>();
+    }
+
+    static QStringList screenNames() {
+        return {"sign in",         "sign up",           "correction",    "settings",       "choice sheet",
+                "shortcut dialog", "texts by language", "kleos",         "address dialog", "recordings",
+                "rename dialog",   "delete dialog",     "recording page"};
     }
 
     // Opens one screen of the table.
@@ -349,7 +366,9 @@ private:
         driver.setProcessEnvironment(m_desktop.environment());
         driver.start("/usr/bin/python3",
                      {ORVANE_SOURCE_DIR "/tests/support/atspi.py", "orvane_desktop", command, name, role});
-        const bool done = driver.waitForFinished(30000) && driver.exitCode() == 0;
+        // This process answers the bus meanwhile: the driver asks every application there.
+        const bool done =
+            test::waitUntil([&] { return driver.state() == QProcess::NotRunning; }, 30s) && driver.exitCode() == 0;
         if (!done) qWarning() << driver.readAllStandardError();
         if (where) *where = driver.readAllStandardOutput();
         return done;
@@ -406,7 +425,7 @@ private slots:
     // on Space; Enter on "Log in" signs in.
     void signInByKeyboard() {
         m_cloud->createUser("keys@orvane.test", "keys-secret");
-        Account account(Environment::named("local"), m_data->appData() / "keyboard-sign-in");
+        Account& account = newAccount("keyboard-sign-in");
         auto* view = qobject_cast<SignInView*>(openWindow(account)->view());
         QVERIFY(view && keyboardOn(m_window.get()));
         QVERIFY(focusIs(view->emailField()));
@@ -435,7 +454,7 @@ private slots:
     // Sign-up from the keyboard: the mode link, the three fields, both switches with Space,
     // "Create account" with Enter; the new account is signed in.
     void signUpByKeyboard() {
-        Account account(Environment::named("local"), m_data->appData() / "keyboard-sign-up");
+        Account& account = newAccount("keyboard-sign-up");
         auto* view = qobject_cast<SignInView*>(openWindow(account)->view());
         QVERIFY(view && keyboardOn(m_window.get()));
         view->setAccountReadyWait(20, 250ms);
@@ -472,7 +491,7 @@ private slots:
         const std::string uid = m_cloud->createUser("lister@orvane.test", "lister-secret");
         addRecording(uid, "k1", "Letter to Bob", 3);
         addRecording(uid, "k2", "Minutes", 3);
-        Account account(Environment::named("local"), m_data->appData() / "keyboard-recordings");
+        Account& account = newAccount("keyboard-recordings");
         test::await(account.signIn("lister@orvane.test", "lister-secret"));
         auto* settings = qobject_cast<SettingsView*>(openWindow(account)->view());
         QVERIFY(settings && keyboardOn(m_window.get()));
@@ -618,6 +637,60 @@ private slots:
         program->waitForFinished(5000);
     }
 
+    // Renders every screen of the table in the window at its smallest (400 x 520), in every
+    // language at 1x and 2x, when ORVANE_PANEL_SNAPSHOTS names a folder, to look at them; a
+    // dialog is drawn where it stands over the window, so that what overflows it shows.
+    void snapshots() {
+        const QString out = qEnvironmentVariable("ORVANE_PANEL_SNAPSHOTS");
+        if (out.isEmpty()) QSKIP("set ORVANE_PANEL_SNAPSHOTS to a folder to render the screens at the smallest size");
+        QDir().mkpath(out);
+        m_windowSize = QSize(400, 520);
+        for (const char* language : {"en", "de", "fr", "nl"}) {
+            useLanguage(language);
+            for (const QString& screen : screenNames()) {
+                const Screen opened = open(screen);
+                QVERIFY2(opened.root, qPrintable(screen));
+                QApplication::processEvents();
+                test::waitUntil([] { return false; }, 100ms);
+                for (double ratio : {1.0, 2.0}) {
+                    const QRect window(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+                    const QRect dialog = opened.root->isWindow() ? globalRect(opened.root) : QRect();
+                    const QRect all = window.united(dialog);
+                    QImage image(all.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(ratio);
+                    image.fill(Qt::black);
+                    m_window->render(&image, window.topLeft() - all.topLeft());
+                    if (!dialog.isNull()) {
+                        opened.root->render(&image, dialog.topLeft() - all.topLeft());
+                        QPainter edge(&image);
+                        edge.setPen(QColor(255, 0, 255));
+                        edge.drawRect(QRect(dialog.topLeft() - all.topLeft(), dialog.size()).adjusted(0, 0, -1, -1));
+                    }
+                    image.save(QString("%1/smallest_%2_%3_%4x.png")
+                                   .arg(out, QString(screen).replace(' ', '_'), language)
+                                   .arg(ratio));
+                    // A list that scrolls, also whole, as wide as it is in the window.
+                    for (QScrollArea* area : opened.root->findChildren<QScrollArea*>()) {
+                        if (!area->isVisible() || !area->widget() || area->widget()->height() <= area->height())
+                            continue;
+                        QWidget* list = area->widget();
+                        QImage whole(list->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+                        whole.setDevicePixelRatio(ratio);
+                        whole.fill(palette::windowGrey);
+                        list->render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+                        whole.save(QString("%1/smallest_%2_whole_%3_%4x.png")
+                                       .arg(out, QString(screen).replace(' ', '_'), language)
+                                       .arg(ratio));
+                        break;
+                    }
+                }
+                cleanup();
+            }
+        }
+        useLanguage("en");
+        m_windowSize = QSize(440, 760);
+    }
+
     void cleanup() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
@@ -626,14 +699,13 @@ private slots:
         m_window.reset();
         m_panel = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_accounts.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void everyScreen_data() {
         QTest::addColumn<QString>("screen");
-        for (const char* screen :
-             {"sign in", "sign up", "correction", "settings", "choice sheet", "shortcut dialog", "texts by language",
-              "kleos", "address dialog", "recordings", "rename dialog", "delete dialog", "recording page"})
-            QTest::newRow(screen) << QString(screen);
+        for (const QString& screen : screenNames()) QTest::newRow(qPrintable(screen)) << screen;
     }
     void everyScreen() {
         QFETCH(QString, screen);

@@ -127,6 +127,39 @@ private slots:
         QVERIFY(g.value.width() > 0);
     }
 
+    // At the smallest window (a card 368 wide), a title beside which the value would be cut
+    // takes two lines where they hold it whole, and the value is then drawn whole; where two
+    // lines would not free enough room, the title stays as it was and the value is cut.
+    void valueKeptWholeAtTheSmallestWidth_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("valueWhole");
+        const AppLocalizations& de = lookupAppLocalizations("de");
+        const AppLocalizations& fr = lookupAppLocalizations("fr");
+        QTest::newRow("de gender") << "de" << de.settingsGender() << de.genderUnspecified() << true;
+        QTest::newRow("de deletion") << "de" << de.settingsAutomaticDeletion() << de.settingsNotSet() << true;
+        QTest::newRow("fr gender") << "fr" << fr.settingsGender() << fr.genderUnspecified() << true;
+        QTest::newRow("fr deletion") << "fr" << fr.settingsAutomaticDeletion() << fr.settingsNotSet() << true;
+        QTest::newRow("a value no title can make room for")
+            << "en" << QString("Microphone") << QString("Built-in Audio Analog Stereo with a long name") << false;
+    }
+    void valueKeptWholeAtTheSmallestWidth() {
+        QFETCH(QString, title);
+        QFETCH(QString, value);
+        QFETCH(bool, valueWhole);
+        constexpr int width = 368;
+        Row row(rowContent(title, value, true, false));
+        const auto g = row.geometry(QSize(width, row.heightForWidth(width)));
+        QCOMPARE(g.titleLines.join(' ').simplified(), title.simplified());
+        for (const QString& line : g.titleLines)
+            QVERIFY(QFontMetricsF(palette::font(16)).horizontalAdvance(line) <= g.title.width() + 0.5);
+        const bool whole = QFontMetricsF(palette::font(15)).horizontalAdvance(value) <= g.value.width();
+        QCOMPARE(whole, valueWhole);
+        QVERIFY(g.value.left() >= g.title.right());
+        QCOMPARE(row.heightForWidth(width) > 44, g.titleLines.size() == 2);
+    }
+
     // The window on its screen, in logical pixels: 1920 × 1080 at 100 % and at 200 % (960 ×
     // 540 less a task bar), and a screen offset to the right of another. The frame stays on
     // the screen and the minimum size gives way to a screen smaller than it.
@@ -395,6 +428,25 @@ private slots:
         auto value = dialog->ask();
         delete dialog;
         QVERIFY(value.isReady() && !value.get().has_value());
+    }
+
+    // A dialog wider or taller than the window at its smallest is fitted inside it.
+    void dialogFitsItsWindow() {
+        QWidget window;
+        window.resize(400, 520);
+        window.show();
+        ModalDialog dialog(&window);
+        dialog.setMinimumSize(440, 200);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* text = new QLabel(QString("Appuyez sur le raccourci qui lancera et arrêtera la dictée. ").repeated(3));
+        text->setWordWrap(true);
+        layout->addWidget(text);
+        auto value = dialog.ask();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.width() <= 400);
+        QVERIFY(dialog.height() <= 520);
+        QVERIFY(text->height() >= text->heightForWidth(text->width()));  // wrapped, not cut
+        dialog.reject();
     }
 
     void noticeDisappearsByItself() {

@@ -249,6 +249,10 @@ void KleosPage::_build() {
         auto* later = new QLabel(t.kleosAvailableAfterSaving());
         later->setFont(palette::font(15));
         palette::setColour(*later, QPalette::WindowText, palette::secondaryText);
+        // A second line rather than a form wider than the window ("Disponible après
+        // l'enregistrement" at the smallest size).
+        later->setWordWrap(true);
+        later->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_memberLine = new FormRow(t.kleosMember(), later);
     }
     you->add(m_memberLine);

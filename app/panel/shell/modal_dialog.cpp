@@ -7,6 +7,12 @@ ModalDialog::ModalDialog(QWidget* parent) : QDialog(parent) { setWindowModality(
 ModalDialog::~ModalDialog() { m_promise.set(std::nullopt); }
 
 Future<std::optional<QVariant>> ModalDialog::ask() {
+    // No wider or taller than the window it stands over (the window may be at its smallest).
+    if (const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QSize room = over->size();
+        setMinimumSize(minimumSize().boundedTo(room));
+        setMaximumSize(room);
+    }
     open();
     return m_promise.future();
 }

@@ -16,7 +16,7 @@ public:
     explicit ModalDialog(QWidget* parent);
     ~ModalDialog() override;
 
-    // Shows the dialog, modal to its window; its value once it closes.
+    // Shows the dialog, modal to its window and fitted inside it; its value once it closes.
     Future<std::optional<QVariant>> ask();
     // Closes the dialog with `value`.
     void finishWith(QVariant value);

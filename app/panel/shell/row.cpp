@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "ui/focus_mark.h"
 #include "ui/palette.h"
@@ -51,6 +52,17 @@ QStringList titleLines(const QString& title, int limit) {
     const int split = first.textLength();
     if (split <= 0 || split >= title.size()) return {title};
     return {title.left(split).trimmed(), fitted(font, title.mid(split).trimmed(), limit)};
+}
+
+// The title in two lines no wider than `width`, when two hold it whole.
+std::optional<QStringList> wholeInTwoLines(const QString& title, int width) {
+    if (width <= 0) return std::nullopt;
+    const QStringList lines = titleLines(title, width);
+    if (lines.size() > 2) return std::nullopt;
+    for (const QString& line : lines)
+        if (naturalWidth(titleFont(), line) > width) return std::nullopt;
+    if (lines.join(QLatin1Char(' ')).simplified() != title.simplified()) return std::nullopt;  // cut
+    return lines;
 }
 
 int linesHeight(int lines) {
@@ -103,7 +115,7 @@ Row::Geometry Row::geometry(const QSize& size) const {
     g.tile = QRectF(margin, middle - tileSize / 2.0, tileSize, tileSize);
     const bool hasAction = static_cast<bool>(m_content.action);
     const int limit = titleWidthLimit(size.width(), m_content.value, hasAction);
-    g.titleLines = titleLines(m_content.title, limit);
+    g.titleLines = _titleLines(size.width());
     int titleWidth = 0;
     for (const QString& line : g.titleLines) titleWidth = std::max(titleWidth, naturalWidth(titleFont(), line));
     titleWidth = std::min(titleWidth, limit);
@@ -122,10 +134,23 @@ Row::Geometry Row::geometry(const QSize& size) const {
     return g;
 }
 
-int Row::heightForWidth(int width) const {
-    return linesHeight(
-        titleLines(m_content.title, titleWidthLimit(width, m_content.value, bool(m_content.action))).size());
+QStringList Row::_titleLines(int width) const {
+    const bool hasAction = static_cast<bool>(m_content.action);
+    QStringList lines = titleLines(m_content.title, titleWidthLimit(width, m_content.value, hasAction));
+    if (!m_content.value || m_content.value->isEmpty()) return lines;
+    // A value that would be cut beside the title gets its whole width when the title, in two
+    // lines, still reads whole in what is left ("Genre pour les / accords   Non précisé").
+    const int room = width - titleLeft - margin - valueGap - (hasAction ? trailingSize + trailingGap : 0);
+    int titleWidth = 0;
+    for (const QString& line : lines) titleWidth = std::max(titleWidth, naturalWidth(titleFont(), line));
+    const int valueWidth = naturalWidth(valueFont(), *m_content.value);
+    if (titleWidth + valueWidth <= room) return lines;
+    if (const auto narrower = wholeInTwoLines(m_content.title, std::min(titleWidth, room - valueWidth)))
+        return *narrower;
+    return lines;
 }
+
+int Row::heightForWidth(int width) const { return linesHeight(_titleLines(width).size()); }
 
 QSize Row::sizeHint() const {
     const int natural = naturalWidth(titleFont(), m_content.title);

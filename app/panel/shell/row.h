@@ -16,7 +16,8 @@ namespace orvane {
 // without an action is inert.
 //
 // A title too wide for its share of the row takes a second line (the row grows) before it
-// is cut; a value marked so keeps its end when it must be cut (a shortcut keeps its key).
+// is cut, and so does a title beside which the value would be cut, where the two lines then
+// hold it whole; a value marked so keeps its end when it must be cut (a shortcut keeps its key).
 // Assistive technology reads the row as its title and value, then its role.
 class Row : public QAbstractButton {
     Q_OBJECT
@@ -55,6 +56,7 @@ protected:
 
 private:
     void _describe();
+    QStringList _titleLines(int width) const;
 
     Content m_content;
 };

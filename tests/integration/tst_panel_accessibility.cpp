@@ -42,6 +42,7 @@
 #include "panel/settings/texts_by_language_page.h"
 #include "panel/shell/choice_sheet.h"
 #include "panel/shell/navigator.h"
+#include "panel/shell/page.h"
 #include "panel/shell/panel.h"
 #include "panel/shell/panel_look.h"
 #include "panel/shell/row.h"
@@ -788,6 +789,13 @@ private slots:
                                  .arg(forward.size());
         QVERIFY2(controls > 0, "no control seen");
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+
+        // A real Escape leaves a page and closes a sheet or a dialog.
+        if (qobject_cast<Page*>(root) || qobject_cast<ChoiceSheet*>(root) || qobject_cast<QDialog*>(root)) {
+            QPointer<QWidget> alive(root);
+            keys({"Escape"});
+            QVERIFY2(test::waitUntil([&] { return !alive || !alive->isVisible(); }, 5s), "Escape did not close it");
+        }
     }
 };
 

@@ -30,6 +30,7 @@
 #include "panel/shell/version.h"
 #include "panel/shell/window_fit.h"
 #include "platform/fake/fake_web_browser.h"
+#include "ui/icon_button.h"
 #include "ui/link_text.h"
 #include "ui/palette.h"
 
@@ -268,18 +269,20 @@ private slots:
         link->setText("<a href=\"x\">Create an account</a>");
         auto* row = new Row(rowContent("Insertion", QString("Simulated typing"), true));
         auto* line = new FormRow("Country", new QLabel("Belgium"), [] {});
+        auto* eye = new IconButton(Icons::Icon::eye, "Show password", palette::secondaryText);
+        eye->setFocusPolicy(Qt::TabFocus);
         for (const QColor& background : {palette::card, palette::windowGrey}) {
             QWidget window;
             palette::setColour(window, QPalette::Window, background);
             window.setAutoFillBackground(true);
             auto* layout = new QVBoxLayout(&window);
-            for (QWidget* w : std::initializer_list<QWidget*>{blue, flat, toggle, link, row, line})
+            for (QWidget* w : std::initializer_list<QWidget*>{blue, flat, toggle, link, row, line, eye})
                 layout->addWidget(w);
             window.resize(360, 360);
             window.show();
             window.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&window));
-            for (QWidget* w : std::initializer_list<QWidget*>{blue, flat, toggle, link, row, line}) {
+            for (QWidget* w : std::initializer_list<QWidget*>{blue, flat, toggle, link, row, line, eye}) {
                 if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
                 QApplication::processEvents();
                 const QImage before = grab(window);
@@ -304,10 +307,10 @@ private slots:
                 QVERIFY2(changed > 40, what);
                 QVERIFY2(best >= 3.0, what + ": " + QByteArray::number(best));
             }
-            for (QWidget* w : std::initializer_list<QWidget*>{blue, flat, toggle, link, row, line})
+            for (QWidget* w : std::initializer_list<QWidget*>{blue, flat, toggle, link, row, line, eye})
                 w->setParent(nullptr);
         }
-        for (QWidget* w : std::initializer_list<QWidget*>{blue, flat, toggle, link, row, line}) delete w;
+        for (QWidget* w : std::initializer_list<QWidget*>{blue, flat, toggle, link, row, line, eye}) delete w;
     }
 
     // Separators: none with one child, one above every child after the first.

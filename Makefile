@@ -46,11 +46,12 @@ test-unit: build
 	ctest --test-dir $(BUILD) -L unit --output-on-failure
 
 # Every screen and state of the pill and the settings window, in the four languages at 100 %,
-# 150 % and 200 %, as PNG files in $(BUILD)/screens, to look at.
+# 150 % and 200 %, and every screen in the window at its smallest, as PNG files in
+# $(BUILD)/screens, to look at.
 screens: build
 	rm -rf $(BUILD)/screens && mkdir -p $(BUILD)/screens
 	ORVANE_PANEL_SNAPSHOTS=$(CURDIR)/$(BUILD)/screens ORVANE_PILL_SNAPSHOTS=$(CURDIR)/$(BUILD)/screens \
-	  QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) -R 'tst_(panel_shell|sign_in|correction_view|kleos_page|pill_view|settings|shortcut|texts|recordings)' --output-on-failure
+	  QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) -R 'tst_(panel_shell|panel_accessibility|sign_in|correction_view|kleos_page|pill_view|settings|shortcut|texts|recordings)' --output-on-failure
 	@echo "screens: $$(ls $(BUILD)/screens | wc -l) pictures in $(BUILD)/screens"
 
 # The Windows program, cross-built with MinGW-w64: $(BUILD)-windows/orvane_desktop/ holds the exe,

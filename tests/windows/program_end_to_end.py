@@ -93,11 +93,11 @@ class Rig:
                     p.wait()
 
     # -- desktop --------------------------------------------------------------------------------
-    def start_display(self):
+    def start_display(self, size="1280x800"):
         ready = os.path.join(self.state, "display")
         # A held key repeats after REPEAT_DELAY_MS, as a keyboard's does (later than the usual 660 ms).
         with open(ready, "w") as fd:
-            self.start(["Xvfb", "-displayfd", str(fd.fileno()), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+            self.start(["Xvfb", "-displayfd", str(fd.fileno()), "-screen", "0", size + "x24", "-nolisten", "tcp",
                         "-noreset", "-ardelay", str(REPEAT_DELAY_MS)], pass_fds=[fd.fileno()],
                        stderr=subprocess.DEVNULL)
         number = wait_until("Xvfb", lambda: open(ready).read().strip(), 10)
@@ -408,7 +408,8 @@ def main():
     state = tempfile.mkdtemp(prefix="orvane-wine-program.")
     rig = Rig(source, build, state)
     try:
-        rig.start_display()
+        pictures = os.environ.get("ORVANE_WINE_SCREENS")
+        rig.start_display("2560x1600" if pictures else "1280x800")  # room for the windows at 200 %
         rig.start_sound()
         rig.start_cloud()
         rig.start_wine()
@@ -421,6 +422,8 @@ def main():
         started = time.monotonic()
         figures = settings_walk.walk(rig, program, speech)
         print(f"PASS settings process: {figures} ({time.monotonic() - started:.1f} s)", flush=True)
+        if pictures:
+            print(settings_walk.pictures(rig, program, pictures), flush=True)
         return 0
     except (Failure, subprocess.TimeoutExpired, OSError) as e:
         print(f"FAIL: {e}")

@@ -135,18 +135,33 @@ class Screen:
             return f.read()
 
     def click_and_settle(self, title, x, y, seconds=15):
-        """A click, then the wait until the window shows something else and holds still: a page
-        that opens after a download, and its transition."""
+        """A click that opens another page, then the wait until the window shows it and holds
+        still (a page may open only after a download, then slides in). Clicked again while the
+        window still shows the page it was on: under Wine the first click in a window that was
+        not the active one is often lost."""
         bmp = os.path.join(self.rig.state, "settle.bmp")
         before = self.pixels(title, bmp)
-        self.click(title, x, y)
         seen = [before]
 
-        def settled():
-            seen.append(self.pixels(title, bmp))
-            return seen[-1] != before and seen[-1] == seen[-2]
+        def rows(picture):
+            width = struct.unpack_from("<i", picture, 18)[0]
+            stride = (width * 3 + 3) & ~3
+            return [picture[i:i + stride] for i in range(54, len(picture), stride)]
 
-        wait_until(f"the window {title!r} to change and settle", settled, seconds, step=0.3)
+        def another_page():
+            # A fifth of the rows of pixels differ or more: a page, not a row's highlight or a focus mark.
+            seen.append(self.pixels(title, bmp))
+            differ = sum(a != b for a, b in zip(rows(before), rows(seen[-1])))
+            return differ > len(rows(before)) * 0.2 and seen[-1] == seen[-2]
+
+        deadline = time.monotonic() + seconds
+        while True:
+            self.click(title, x, y)
+            try:
+                return wait_until(f"another page in the window {title!r}", another_page, 4, step=0.3)
+            except Failure:
+                if time.monotonic() > deadline:
+                    raise
 
     def picture(self, title, name):
         if not self.folder:
@@ -360,3 +375,86 @@ def walk(rig, program, speech):
     rig.run(["wine", "taskkill", "/f", "/im", "notepad.exe"], check=False)
     screen.gone("orvane dictation")
     return f"signed up, out and in in {signed_in:.1f} s; shortcut changed; 2 dictations typed; corrected; 2 recording pages"
+
+
+# -- pictures of every window, in each language, at 100 % and 200 % ---------------------------
+
+def set_scale(rig, scale):
+    """Wine's screen resolution for the processes started from now on: 96 dots per inch is 100 %."""
+    rig.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+             str(96 * scale), "/f"])
+    dpi = (rig.probe("logpixels") or "").strip()
+    if dpi != str(96 * scale):
+        raise Failure(f"Wine reports {dpi!r} dots per inch after LogPixels was set to {96 * scale}")
+
+
+# The titles of the shortcut dialog and of the correction window in each language.
+SHORTCUT_TITLES = {"de": "Tastenkürzel", "en": "Shortcut", "fr": "Raccourci", "nl": "Sneltoets"}
+CORRECTION_TITLES = {"de": "orvane – Korrektur", "en": CORRECTION, "fr": "orvane – correction",
+                     "nl": "orvane – verbetering"}
+
+
+def tour(rig, program, screen, language, env):
+    """The program signed in as the test user, its windows pictured one after the other."""
+    name = lambda what: f"{language}-{screen.scale * 100}-{what}"
+    with open(os.path.join(rig.data, "config.json"), "w") as f:
+        json.dump({"environment": "local", "ui_language": language}, f)
+    exe = os.path.join(program, "orvane_desktop.exe")
+    rig.start(["wine", exe], env=env, cwd=program, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    screen.window(SETTINGS, 60)
+    screen.window("orvane dictation", 30)
+    screen.focus(SETTINGS)
+    time.sleep(2)  # the account's preferences
+    screen.picture("orvane dictation", name("pill"))
+    screen.picture(SETTINGS, name("settings"))
+    # From the first row, which has the focus: the account's rows, Kleos, the app's language,
+    # then the shortcut.
+    screen.keys(*["Tab"] * 9, "space")
+    dialog = SHORTCUT_TITLES[language]
+    screen.window(dialog, 10)
+    screen.picture(dialog, name("shortcut"))
+    screen.focus(dialog)
+    screen.keys("Escape")
+    screen.gone(dialog)
+    screen.scroll(SETTINGS, 30)
+    screen.picture(SETTINGS, name("settings-bottom"))
+    screen.scroll(SETTINGS, -30)
+    screen.click_and_settle(SETTINGS, 220, 39)  # Recordings
+    screen.picture(SETTINGS, name("recordings"))
+    screen.click_and_settle(SETTINGS, 150, 89)  # the newest recording, with its audio and text
+    screen.picture(SETTINGS, name("recording"))
+    screen.click_and_settle(SETTINGS, 60, 24)  # back to the list
+    correction = rig.start(["wine", exe, "--panel", "--correct", "helo"], env=env, cwd=program,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    screen.window(CORRECTION_TITLES[language], 30)
+    time.sleep(1.5)
+    screen.picture(CORRECTION_TITLES[language], name("correction"))
+    rig.probe("close", CORRECTION_TITLES[language])
+    correction.wait(30)
+    screen.click_and_settle(SETTINGS, 30, 24)  # back to the settings
+    screen.scroll(SETTINGS, 30)
+    screen.click(SETTINGS, 213, 553)  # Log out, at the bottom whatever the language
+    wait_until("the session removed", lambda: not os.path.exists(os.path.join(rig.data, "session.json")), 15)
+    time.sleep(1)
+    screen.picture(SETTINGS, name("sign-in"))
+    screen.focus(SETTINGS)
+    screen.click(SETTINGS, 200, 216)  # the e-mail field
+    # Password, its eye, the main button, then the first link: "Create an account".
+    screen.keys("Tab", "Tab", "Tab", "Tab", "Return")
+    time.sleep(1)
+    screen.picture(SETTINGS, name("sign-up"))
+    rig.run(["wine", "taskkill", "/f", "/im", "orvane_desktop.exe"], check=False)
+    screen.gone("orvane dictation")
+
+
+def pictures(rig, program, folder):
+    """Pictures of the windows in the four languages at 100 % and 200 % into `folder`."""
+    started = time.monotonic()
+    os.makedirs(folder, exist_ok=True)
+    for scale in (1, 2):
+        set_scale(rig, scale)
+        for language in ("de", "en", "fr", "nl"):
+            tour(rig, program, Screen(rig, folder, scale), language, rig.env)
+    set_scale(rig, 1)
+    count = len([n for n in os.listdir(folder) if n.endswith(".png")])
+    return f"pictures: {count} in {folder} ({time.monotonic() - started:.0f} s)"

@@ -440,6 +440,12 @@ private slots:
     void membersArriveWithTheSave() {
         KleosPage* page = open();
         QCOMPARE(shown(page->memberLine()), QString("Available after saving"));
+        // Drawn grey, as a text that is no choice yet.
+        const QImage drawn = page->memberLine()->control()->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+        QVERIFY2(darkest > 100, qPrintable(QString::number(darkest)));
         type(*page, "demo-client", "demo-secret", "", "", "");
         test::await(page->save());
         QVERIFY(!page->messageIsError());

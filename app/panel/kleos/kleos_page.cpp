@@ -249,6 +249,8 @@ void KleosPage::_build() {
         auto* later = new QLabel(t.kleosAvailableAfterSaving());
         later->setFont(palette::font(15));
         palette::setColour(*later, QPalette::WindowText, palette::secondaryText);
+        // Inside the line (a button) a label would draw in the button's text colour.
+        later->setForegroundRole(QPalette::WindowText);
         // A second line rather than a form wider than the window ("Disponible après
         // l'enregistrement" at the smallest size).
         later->setWordWrap(true);

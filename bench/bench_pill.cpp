@@ -16,10 +16,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <sstream>
@@ -93,6 +97,24 @@ double cpuMsOf(qint64 pid) {
     for (int i = 3; i <= 15 && fields >> field; ++i)
         if (i == 14 || i == 15) ticks += std::stod(field);
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// Whether a settings process of the pill whose data folder is `appData` runs: the pill starts
+// it once it is idle, its shortcuts taken and its microphone opened once. Only processes
+// numbered after the pill are read, so that the look costs the machine little.
+bool settingsProcessStarted(const QString& appData, qint64 pill) {
+    const std::string wanted = "APPDATA=" + appData.toStdString();
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0])) || std::stoll(name) <= pill) continue;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        const std::string args((std::istreambuf_iterator<char>(cmdline)), {});
+        if (args.find("orvane_desktop") == std::string::npos || args.find("--panel") == std::string::npos) continue;
+        std::ifstream environ(entry.path() / "environ");
+        for (std::string variable; std::getline(environ, variable, '\0');)
+            if (variable == wanted) return true;
+    }
+    return false;
 }
 
 // Published figures of other dictation tools, beside ours: "peers X-Y ms, N-M times ours".
@@ -176,6 +198,21 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     pill.waitForTimings(runs + 1, 30s);
     tone->waitForFinished(5000);
 
+    // Starts of the pill signed in already, as at each login: to the pill ready (idle, its
+    // settings process being started), polled every 2 ms.
+    std::vector<double> readyMs;
+    const QString appData = QFileInfo(pill.dataFolder()).path();
+    for (int i = 0; i < 5; ++i) {
+        pill.stopAll();
+        spin(500ms);
+        QElapsedTimer started;
+        started.start();
+        const qint64 pid = pill.launchAgain()->processId();
+        while (!settingsProcessStarted(appData, pid) && started.elapsed() < 20000) QThread::msleep(2);
+        readyMs.push_back(double(started.elapsed()));
+        desktop.waitForWindow(test::PillProcess::settingsTitle, 20000);
+    }
+
     std::printf("real program on the headless desktop (%d dictations of 1.5 s pasted into mousepad)\n", runs);
     std::printf("  shortcut to first audio chunk  p50 %7.1f ms   p90 %7.1f ms   (%s)\n", percentile(firstChunk, 0.5),
                 percentile(firstChunk, 0.9), besidePeers(percentile(firstChunk, 0.5), peersMicrophoneReady).c_str());
@@ -185,8 +222,14 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     std::printf(
         "    minus transcription and formatting on the stand-in: p50 %5.1f ms   p90 %5.1f ms   (target p50 < 50 ms)\n",
         percentile(overhead, 0.5), percentile(overhead, 0.9));
-    std::printf("  start to pill shown %.0f ms, to idle (settings window opened) %.0f ms   (polled every 50 ms)\n",
-                shownMs, idleMs);
+    std::printf(
+        "  first start (signs the user up): to pill shown %.0f ms, to the settings window shown %.0f ms   "
+        "(polled every 50 ms)\n",
+        shownMs, idleMs);
+    std::printf(
+        "  start signed in to the pill ready (idle, starting its settings process)  p50 %5.0f ms   "
+        "min %5.0f ms   (5 starts, polled every 2 ms)\n",
+        median(readyMs), *std::min_element(readyMs.begin(), readyMs.end()));
     std::printf("  resident memory idle %.1f MB, after %d dictations %.1f MB   (%s)\n", rssIdle, runs, rssAfter,
                 besidePeers(std::max(rssIdle, rssAfter), peersResident).c_str());
     std::printf("    idle %s\n    after %s\n", describe(partsIdle).c_str(), describe(partsAfter).c_str());
@@ -222,7 +265,7 @@ void journalFigures() {
     std::printf("audio of the dictation under way written to disk (600 s in 100 ms chunks)\n");
     std::printf("  one append       p50 %7.1f us   p99 %7.1f us   max %7.1f us\n", percentile(appendUs, 0.5),
                 percentile(appendUs, 0.99), percentile(appendUs, 1.0));
-    std::printf("  description rewrite (synced, every 15 s)  p50 %6.2f ms   max %6.2f ms;   start %.2f ms\n",
+    std::printf("  description rewrite (every 15 s)  p50 %6.2f ms   max %6.2f ms;   start %.2f ms\n",
                 percentile(updateMs, 0.5), percentile(updateMs, 1.0), openMs);
 }
 

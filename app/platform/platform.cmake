@@ -9,7 +9,7 @@ set(X11_SOURCES
   x11/media_backend.cpp x11/media_backend.h
   x11/qt_audio_recorder.cpp x11/qt_audio_recorder.h x11/qt_sound_output.cpp x11/qt_sound_output.h
   x11/secret_service_protector.cpp x11/secret_service_protector.h
-  x11/x11_clipboard.cpp x11/x11_clipboard.h x11/x11_display.cpp x11/x11_display.h x11/x11_selection.cpp
+  x11/office_suite.cpp x11/office_suite.h x11/x11_clipboard.cpp x11/x11_clipboard.h x11/x11_display.cpp x11/x11_display.h x11/x11_selection.cpp
   x11/x11_selection.h
   x11/x11_hotkey_service.cpp x11/x11_hotkey_service.h x11/x11_idle_clock.cpp x11/x11_idle_clock.h
   x11/x11_key_sender.cpp x11/x11_key_sender.h x11/x11_panel_window.cpp x11/x11_panel_window.h

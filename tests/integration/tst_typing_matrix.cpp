@@ -68,7 +68,8 @@ private:
         if (!t) t = std::make_unique<test::TypingTarget>(m_desktop, name);
         for (auto& [other, running] : m_targets)
             if (other != name && running) running->stop();
-        if (!t->running() && !t->start()) return nullptr;
+        // A window mapped is not yet a document that takes keys: the rows start once it does.
+        if (!t->running() && !(t->start() && t->takesKeys(m_keys, m_inserter))) return nullptr;
         return t.get();
     }
 

@@ -9,6 +9,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include "core/async.h"
 #include "input/focused_element.h"
 #include "input/insertion_check.h"
@@ -29,6 +32,58 @@ const QString sample = QString::fromUtf8("Hello, world 123 (a+b)=c?\r\nÀ la fra
 const QString sampleTyped = QString::fromUtf8("Hello, world 123 (a+b)=c?\nÀ la française: é è ü ç ñ ß € 😀\nend");
 
 using orvane::test::readFile;
+
+// A focused window of the given class that owns the clipboard and, once it has lost it, asks
+// the new owner for its formats after `askAfterMs` (never when negative), as LibreOffice does
+// before it gives up the copy it pastes from. A fake of the office: no office runs here.
+class FakeClipboardHolder {
+public:
+    FakeClipboardHolder(const char* windowClass, int askAfterMs) : m_askAfterMs(askAfterMs) {
+        m_d = XOpenDisplay(nullptr);
+        m_w = XCreateSimpleWindow(m_d, DefaultRootWindow(m_d), 0, 0, 200, 100, 0, 0, 0);
+        XClassHint hint{const_cast<char*>(windowClass), const_cast<char*>(windowClass)};
+        XSetClassHint(m_d, m_w, &hint);
+        XStoreName(m_d, m_w, windowClass);
+        XMapWindow(m_d, m_w);
+        m_clipboard = XInternAtom(m_d, "CLIPBOARD", False);
+        XSync(m_d, False);
+        m_pump.setInterval(5);
+        QObject::connect(&m_pump, &QTimer::timeout, [this] { pump(); });
+        m_pump.start();
+    }
+    ~FakeClipboardHolder() {
+        XDestroyWindow(m_d, m_w);
+        XCloseDisplay(m_d);
+    }
+    unsigned long window() const { return m_w; }
+    void own() {
+        XSetSelectionOwner(m_d, m_clipboard, m_w, CurrentTime);
+        XSync(m_d, False);
+    }
+    // When it asked, on the steady clock; none while it has not.
+    std::optional<std::chrono::steady_clock::time_point> askedAt() const { return m_askedAt; }
+
+private:
+    void pump() {
+        while (XPending(m_d)) {
+            XEvent e;
+            XNextEvent(m_d, &e);
+            if (e.type == SelectionClear && m_askAfterMs >= 0)
+                QTimer::singleShot(m_askAfterMs, [this] {
+                    XConvertSelection(m_d, m_clipboard, XInternAtom(m_d, "TARGETS", False),
+                                      XInternAtom(m_d, "FAKE_TARGETS", False), m_w, CurrentTime);
+                    XSync(m_d, False);
+                    m_askedAt = std::chrono::steady_clock::now();
+                });
+        }
+    }
+    Display* m_d = nullptr;
+    Window m_w = 0;
+    Atom m_clipboard = 0;
+    int m_askAfterMs = -1;
+    std::optional<std::chrono::steady_clock::time_point> m_askedAt;
+    QTimer m_pump;
+};
 
 }  // namespace
 
@@ -311,6 +366,35 @@ private slots:
         QVERIFY(test::waitUntil([&] { return readFile(out) == "selected words"; }));
         m_keys.send({{0, 0, vk::control}, {0, 0, vk::keyA}, {2, 0, vk::keyA}, {2, 0, vk::control}});
         QCOMPARE(test::await(inserter.copySelection()), QString("selected words"));
+    }
+
+    // LibreOffice, focused and owning the clipboard, pastes a copy of its own until it has asked
+    // the new owner anything: the text put on the clipboard is placed once it has asked, or
+    // after a second where it never does. Any other application is not waited for.
+    void placedOnceTheOfficeKnows_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<int>("askAfterMs");
+        QTest::addColumn<bool>("waited");
+        QTest::newRow("LibreOffice asks") << "libreoffice-writer" << 300 << true;
+        QTest::newRow("LibreOffice never asks") << "soffice" << -1 << true;
+        QTest::newRow("another application") << "mousepad" << 300 << false;
+    }
+    void placedOnceTheOfficeKnows() {
+        QFETCH(QString, windowClass);
+        QFETCH(int, askAfterMs);
+        QFETCH(bool, waited);
+        FakeClipboardHolder holder(qPrintable(windowClass), askAfterMs);
+        QVERIFY(m_desktop.focusWindow(holder.window()));
+        holder.own();
+        const auto start = std::chrono::steady_clock::now();
+        test::await(m_clipboard.setText("dictated"));
+        const auto placed = std::chrono::steady_clock::now();
+        QCOMPARE(m_clipboard.text().value_or(""), std::string("dictated"));
+        if (askAfterMs >= 0) {
+            QCOMPARE(holder.askedAt().has_value() && *holder.askedAt() <= placed, waited);
+        } else {
+            QVERIFY(placed - start >= std::chrono::milliseconds(900));
+        }
     }
 
     void copyWithNothingSelected() {

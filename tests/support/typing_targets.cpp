@@ -1,6 +1,7 @@
 #include "support/typing_targets.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -291,6 +292,17 @@ QString TypingTarget::read(KeySender& keys, TextInserter& inserter) {
         if (text.endsWith('\n')) text.chop(1);
     }
     return text;
+}
+
+bool TypingTarget::takesKeys(KeySender& keys, TextInserter& inserter) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        if (!clear(keys)) return false;
+        inserter.type("ok");
+        if (waitUntil([&] { return read(keys, inserter) == "ok"; }, std::chrono::seconds(3))) return clear(keys);
+    }
+    return false;
 }
 
 void TypingTarget::focusField(KeySender& keys, const QString& field) {

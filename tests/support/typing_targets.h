@@ -51,6 +51,9 @@ public:
     // The whole text of the text area, line breaks as LF, without the one line break a
     // document may add at its end; "" when it cannot be read.
     QString read(KeySender& keys, TextInserter& inserter);
+    // Whether the target takes keys yet: a probe typed until it reads back (a window mapped is
+    // not yet a document that takes them), then cleared. False after a minute.
+    bool takesKeys(KeySender& keys, TextInserter& inserter);
 
     // In a browser page: moves the focus to "line" (one-line field in a form), "area",
     // "view" (read-only text area) or "button".

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/async.h"
 #include "platform/x11/x11_selection.h"
 
 namespace orvane {
@@ -108,12 +109,13 @@ ClipboardContent X11Clipboard::content() {
 }
 
 Future<void> X11Clipboard::setContent(const ClipboardContent& content) {
-    try {
-        selection().own(content);
-        return Future<void>::ready();
-    } catch (...) {
-        return Future<void>::failed(std::current_exception());
-    }
+    X11Selection& selection = this->selection();
+    selection.own(content);
+    // LibreOffice, focused and the owner until now, pastes a copy of its own until it has asked
+    // the new owner what it holds (on a busy machine that takes a while): what is placed here
+    // is there for it once it has asked. A version that never asks is waited for a second.
+    using namespace std::chrono_literals;
+    for (auto waited = 0ms; waited < 1000ms && selection.heldCopyMayBePasted(); waited += 10ms) co_await delay(10ms);
 }
 
 std::uint32_t X11Clipboard::sequenceNumber() { return m_watch->poll(); }

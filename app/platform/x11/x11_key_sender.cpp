@@ -20,6 +20,7 @@
 #include <tuple>
 
 #include "platform/platform_error.h"
+#include "platform/x11/office_suite.h"
 #include "platform/x11/x11_display.h"
 
 namespace orvane {
@@ -172,11 +173,7 @@ std::pair<std::string, std::string> classOf(Display* d, Window window) {
 // (a key of its own) and a character outside the BMP (handed over as composed text) at once:
 // sent in one stream, those overtake the characters around them, or are lost.
 bool collectsTypedCharacters(const std::pair<std::string, std::string>& names) {
-    const auto office = [](const std::string& name) {
-        const std::string lower = lowerCase(name);
-        return lower.rfind("libreoffice", 0) == 0 || lower.rfind("soffice", 0) == 0;
-    };
-    return office(names.first) || office(names.second);
+    return isOfficeSuite(names.first, names.second);
 }
 
 bool takenAtOnce(KeySym keysym) { return keysym == XK_Return || keysym > 0x100FFFF; }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/platform_error.h"
+#include "platform/x11/office_suite.h"
 
 namespace orvane {
 
@@ -75,6 +76,10 @@ struct X11Selection::Connection {
     std::vector<Transfer> transfers;
     std::vector<xcb_window_t> readers;          // the requestor of every data request since the selection was taken
     std::optional<std::uint32_t> readerClient;  // the focused client then; none: any client
+    // LibreOffice focused and the owner until the selection was taken here: it pastes a copy of
+    // its own until it has asked the new owner anything. Whether it has asked since.
+    std::optional<std::uint32_t> officeHeldIt;
+    bool officeAsked = false;
     std::unique_ptr<QSocketNotifier> notifier;
 
     Connection() {
@@ -168,7 +173,12 @@ struct X11Selection::Connection {
 
     void handle(const xcb_generic_event_t* event) {
         switch (event->response_type & 0x7f) {
-        case XCB_SELECTION_REQUEST: serve(*reinterpret_cast<const xcb_selection_request_event_t*>(event)); break;
+        case XCB_SELECTION_REQUEST: {
+            const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
+            if (officeHeldIt && clientOf(request->requestor) == *officeHeldIt) officeAsked = true;
+            serve(*request);
+            break;
+        }
         case XCB_SELECTION_CLEAR: {
             const auto* clear = reinterpret_cast<const xcb_selection_clear_event_t*>(event);
             if (clear->selection == clipboard && clear->owner == window) served.reset();
@@ -273,6 +283,33 @@ struct X11Selection::Connection {
             pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
             poll(&fd, 1, int(std::min<long long>(left.count(), 100)));
         }
+    }
+
+    std::uint32_t clientOf(xcb_window_t window) const { return window & ~xcb_get_setup(c)->resource_id_mask; }
+
+    // The class names (WM_CLASS) of the focused window or of the nearest window above it that
+    // has them; empty when there are none.
+    std::pair<std::string, std::string> focusedClass() {
+        const auto focus = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        xcb_window_t w = focus ? focus->focus : XCB_NONE;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        for (int depth = 0; w != XCB_NONE && w != XCB_INPUT_FOCUS_POINTER_ROOT && w != root && depth < 16; ++depth) {
+            const auto names = owned(xcb_get_property_reply(
+                c, xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+            if (names && names->format == 8 && xcb_get_property_value_length(names.get()) > 0) {
+                const char* data = static_cast<const char*>(xcb_get_property_value(names.get()));
+                const std::string both(data, std::size_t(xcb_get_property_value_length(names.get())));
+                const std::size_t split = both.find('\0');
+                if (split == std::string::npos) return {both, {}};
+                std::string second = both.substr(split + 1);
+                if (const std::size_t end = second.find('\0'); end != std::string::npos) second.resize(end);
+                return {both.substr(0, split), second};
+            }
+            const auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+            if (!tree) break;
+            w = tree->parent;
+        }
+        return {};
     }
 
     // The client owning the window with the input focus: the identifiers of one client's
@@ -421,12 +458,25 @@ void X11Selection::own(ClipboardContent content) {
     x.ownedSince = time;
     x.readers.clear();
     x.readerClient = x.focusedClient();
+    const xcb_window_t before = x.owner();
+    x.officeHeldIt.reset();
+    x.officeAsked = false;
+    if (before != XCB_NONE && before != x.window && x.readerClient && x.clientOf(before) == *x.readerClient) {
+        const auto [instance, windowClass] = x.focusedClass();
+        if (isOfficeSuite(instance, windowClass)) x.officeHeldIt = x.readerClient;
+    }
     xcb_set_selection_owner(x.c, x.window, x.clipboard, time);
     const bool taken = x.owner() == x.window;
     if (!taken) x.served.reset();
     x.dispatch();
     if (!taken)
         throw PlatformError(PlatformError::Kind::clipboardUnusable, "the clipboard could not be taken from its owner");
+}
+
+bool X11Selection::heldCopyMayBePasted() {
+    Connection& x = *m_x;
+    x.dispatch();
+    return x.officeHeldIt && !x.officeAsked && x.owns();
 }
 
 std::uint32_t X11Selection::readsByFocusedClient() {

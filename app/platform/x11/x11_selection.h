@@ -38,6 +38,10 @@ public:
     // Whether this object owns the selection now.
     bool owns();
 
+    // Whether the focused application, LibreOffice, held the selection until `own` took it and
+    // has not asked for anything since: a paste there would still insert its own copy.
+    bool heldCopyMayBePasted();
+
     // How many data requests (not TARGETS or TIMESTAMP) have come, since the selection was
     // last taken here, from the client whose window had the input focus at that moment;
     // from every client when the focus was on no window or on the root.

@@ -153,7 +153,8 @@ int wmain(int argc, wchar_t** argv) {
     if (args.size() == 2 && args[0] == L"free") return keyFree(args[1]);
     if (args.size() == 3 && args[0] == L"capture") return capture(args[1], args[2]);
     if (args.size() == 1 && args[0] == L"logpixels") return logPixels();
-    write("usage: window_probe styles TITLE | text CLASS | foreground | close TITLE | activate CLASS"
-          " | free VK | capture TITLE FILE | logpixels\n");
+    write(
+        "usage: window_probe styles TITLE | text CLASS | foreground | close TITLE | activate CLASS"
+        " | free VK | capture TITLE FILE | logpixels\n");
     return 2;
 }

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
                 t.start();
                 if (paste) test::await(inserter.untilPasteRead());
                 const qint64 read = t.elapsed();
-                const auto verdict = test::await(InsertionCheck::confirm(probe, text, *before->text()));
+                const auto verdict = test::await(InsertionCheck::confirm(probe, text, *before->text(), !paste));
                 std::printf(
                     "%-20s check    %-6s %-8s %4lld chars: %s after %5lld ms (%lld waiting for the paste "
                     "to be read, %d reads)\n",

@@ -70,8 +70,14 @@ bool InsertionCheck::arrived(const QString& inserted, const FieldText& before, c
     return occursNearly(wanted, letters(QString::fromStdString(after.nearCaret)), int(wanted.size() / 4));
 }
 
+std::chrono::milliseconds InsertionCheck::stillLimit(bool typed, qsizetype length) {
+    if (!typed) return limit;
+    return limit + std::chrono::duration_cast<std::chrono::milliseconds>(perTypedCharacter * length);
+}
+
 Future<InsertionCheck::Verdict> InsertionCheck::confirm(FocusProbe& probe, QString inserted, FieldText before,
-                                                        std::function<bool()> goOn) {
+                                                        bool typed, std::function<bool()> goOn) {
+    const qint64 still = stillLimit(typed, inserted.size()).count();
     QElapsedTimer clock;
     clock.start();
     Verdict verdict;
@@ -98,7 +104,7 @@ Future<InsertionCheck::Verdict> InsertionCheck::confirm(FocusProbe& probe, QStri
             last = *now->text();
         }
         const qint64 next = clock.elapsed() + pause.count();
-        if (next - stillSince > limit.count() || next > longest.count()) break;
+        if (next - stillSince > still || next > longest.count()) break;
         co_await delay(pause);
     }
     verdict.waitedMs = clock.elapsed();

@@ -37,6 +37,13 @@ public:
     static constexpr std::chrono::milliseconds pause{40};
     static constexpr std::chrono::milliseconds limit{2000};
     static constexpr std::chrono::milliseconds longest{15000};
+    // A typed text adds this much per character to `limit`: an application working through
+    // a long one may show nothing new for seconds (Firefox's accessibility tree follows its
+    // page process, which is busy with the keys).
+    static constexpr std::chrono::microseconds perTypedCharacter{3000};
+
+    // How long the field may stay as it is, for a text of `length` characters.
+    static std::chrono::milliseconds stillLimit(bool typed, qsizetype length);
     // The letters and digits looked for at the end of the text.
     static constexpr int tailLength = 24;
 
@@ -44,10 +51,11 @@ public:
     static bool arrived(const QString& inserted, const FieldText& before, const FieldText& after);
 
     // Reads the focused element again and again until it shows `inserted`, or until it has
-    // stayed the same for `limit` (or `longest` has passed). `before` is the field as read
+    // stayed the same for the still limit (or `longest` has passed). `before` is the field as read
     // just before the text was placed.
-    // `goOn`, when given, is asked before each read: false gives up at once (unreadable).
-    static Future<Verdict> confirm(FocusProbe& probe, QString inserted, FieldText before,
+    // `typed`: the text was typed rather than pasted. `goOn`, when given, is asked before
+    // each read: false gives up at once (unreadable).
+    static Future<Verdict> confirm(FocusProbe& probe, QString inserted, FieldText before, bool typed,
                                    std::function<bool()> goOn = {});
 
     // Lower-case letters and digits only, accents taken off: what autocorrection and

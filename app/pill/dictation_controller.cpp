@@ -564,7 +564,7 @@ Future<void> DictationController::_confirmArrival(QString text, FocusedElement b
     if (!typed) co_await m_lifetime.guard(m_inserter.untilPasteRead());
     if (!current()) co_return;
     const InsertionCheck::Verdict verdict =
-        co_await m_lifetime.guard(InsertionCheck::confirm(*m_platform.focus, text, *before.text(), current));
+        co_await m_lifetime.guard(InsertionCheck::confirm(*m_platform.focus, text, *before.text(), typed, current));
     if (!current()) co_return;
     if (verdict.outcome == InsertionCheck::Outcome::unconfirmed) {
         Journal::note("journal.txt", journalTime() + "\n  INSERTION NON CONFIRMÉE (" + before.processName() + ", " +

@@ -141,7 +141,7 @@ private slots:
         std::optional<InsertionCheck::Verdict> verdict;
         if (before && before->text()) {
             if (paste) test::await(inserter.untilPasteRead());
-            verdict = test::await(InsertionCheck::confirm(m_probe, dictated, *before->text()));
+            verdict = test::await(InsertionCheck::confirm(m_probe, dictated, *before->text(), !paste));
             qInfo("check: %s after %lld ms, %d read(s)",
                   verdict->outcome == InsertionCheck::Outcome::confirmed ? "confirmed" : "not confirmed",
                   qlonglong(verdict->waitedMs), verdict->reads);

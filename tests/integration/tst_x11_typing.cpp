@@ -152,7 +152,8 @@ private slots:
         } else {
             inserter.type(text);
         }
-        const InsertionCheck::Verdict verdict = test::await(InsertionCheck::confirm(m_probe, text, *before->text()));
+        const InsertionCheck::Verdict verdict =
+            test::await(InsertionCheck::confirm(m_probe, text, *before->text(), !paste));
         QCOMPARE(int(verdict.outcome),
                  int(drops ? InsertionCheck::Outcome::unconfirmed : InsertionCheck::Outcome::confirmed));
         if (!drops) QCOMPARE(readFile(out), text);

@@ -111,7 +111,7 @@ private slots:
         };
         QElapsedTimer clock;
         clock.start();
-        const InsertionCheck::Verdict verdict = test::await(InsertionCheck::confirm(probe, text, field("Hi. ")));
+        const InsertionCheck::Verdict verdict = test::await(InsertionCheck::confirm(probe, text, field("Hi. "), false));
         QCOMPARE(int(verdict.outcome), outcome);
         QCOMPARE(verdict.reads, probe.reads);
         if (outcome == int(InsertionCheck::Outcome::confirmed)) {
@@ -135,7 +135,7 @@ private slots:
             focus.text = field(text.left(probe.reads / 2));
             return focus;
         };
-        const InsertionCheck::Verdict verdict = test::await(InsertionCheck::confirm(probe, text, field("")));
+        const InsertionCheck::Verdict verdict = test::await(InsertionCheck::confirm(probe, text, field(""), false));
         QCOMPARE(int(verdict.outcome), int(InsertionCheck::Outcome::confirmed));
         QVERIFY(verdict.waitedMs > InsertionCheck::limit.count());
     }

@@ -58,9 +58,11 @@ struct Scenario {
         boolTrue,
         boolFalse,
         object
-    } caret = none;                     // what IsReadOnly holds
-    int failAt = 0;                     // the n-th call (1-based) answers E_FAIL; 0: none does
-    std::optional<std::wstring> value;  // what the Value pattern holds; none: it fails to say
+    } caret = none;                           // what IsReadOnly holds
+    int failAt = 0;                           // the n-th call (1-based) answers E_FAIL; 0: none does
+    std::optional<std::wstring> value;        // what the Value pattern holds; none: it fails to say
+    std::optional<std::wstring> beforeCaret;  // the text before the caret; none: the range fails to say
+    int rangeText = 0;                        // GetText calls on a range
 
     int calls = 0;
     int live = 0;
@@ -88,6 +90,23 @@ struct Fake : I {
 
 struct FakeRange : Fake<uia::IUIAutomationTextRange> {
     using Fake::Fake;
+    HRESULT STDMETHODCALLTYPE Clone(uia::IUIAutomationTextRange** clone) override {
+        *clone = new FakeRange(s);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE MoveEndpointByRange(int, uia::IUIAutomationTextRange*, int) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(int endpoint, int unit, int count, int* moved) override {
+        if (endpoint != uia::endpointStart || unit != uia::unitCharacter || count >= 0) return E_INVALIDARG;
+        *moved = s.beforeCaret ? -int(s.beforeCaret->size()) : 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetText(int, BSTR* text) override {
+        ++s.rangeText;
+        *text = nullptr;
+        if (!s.beforeCaret) return E_FAIL;
+        *text = SysAllocStringLen(s.beforeCaret->data(), UINT(s.beforeCaret->size()));
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetAttributeValue(int id, VARIANT* v) override {
         if (s.fail() || id != uia::isReadOnlyAttributeId) return E_FAIL;
         VariantInit(v);
@@ -257,6 +276,14 @@ WIN_TEST(declaredSlotsMatchTheDocumentedVtables) {
     VARIANT v;
     raw<uia::IUIAutomationTextRange>()->GetAttributeValue(uia::isReadOnlyAttributeId, &v);
     CHECK_EQ(g_slot, 9);
+    raw<uia::IUIAutomationTextRange>()->Clone(&range);
+    CHECK_EQ(g_slot, 3);
+    raw<uia::IUIAutomationTextRange>()->GetText(-1, &text);
+    CHECK_EQ(g_slot, 12);
+    raw<uia::IUIAutomationTextRange>()->MoveEndpointByUnit(0, 0, -1, &value);
+    CHECK_EQ(g_slot, 14);
+    raw<uia::IUIAutomationTextRange>()->MoveEndpointByRange(1, nullptr, 0);
+    CHECK_EQ(g_slot, 15);
 }
 
 WIN_TEST(readsTheFieldsWithTheTimeoutsSet) {
@@ -377,6 +404,45 @@ WIN_TEST(writableValueGivesTheFieldText) {
         CHECK(r->text->length == row.length);
         CHECK_EQ(s.live, 0);
     }
+}
+
+// A rich editor without a Value pattern gives the text before its caret where the caret is
+// writable; a Value's whole text comes first; a read-only caret gives none, and a range that
+// does not answer leaves the field unchecked and the rest as read.
+WIN_TEST(writableCaretGivesTheTextBeforeIt) {
+    ForeignFront front;
+    const auto rich = [&](auto caret, std::optional<std::wstring> before) {
+        Scenario s;
+        s.pid = front.child.pid();
+        s.controlType = 50030;
+        s.textPattern = true;
+        s.caret = caret;
+        s.beforeCaret = std::move(before);
+        return s;
+    };
+    Scenario writable = rich(Scenario::boolFalse, L"Dear Sir, \u00E9");
+    auto r = readWith(writable);
+    CHECK(r.has_value() && r->text.has_value());
+    CHECK_EQ(r->text->nearCaret, toUtf8(L"Dear Sir, \u00E9"));
+    CHECK(!r->text->caret.has_value() && !r->text->length.has_value());
+
+    Scenario readOnly = rich(Scenario::boolTrue, L"fixed");
+    r = readWith(readOnly);
+    CHECK(r.has_value() && !r->text.has_value());
+    CHECK_EQ(readOnly.rangeText, 0);
+
+    Scenario silent = rich(Scenario::boolFalse, std::nullopt);
+    r = readWith(silent);
+    CHECK(r.has_value() && !r->text.has_value());
+    CHECK(r->caretReadOnly == false);
+
+    Scenario both = rich(Scenario::boolFalse, L"before the caret");
+    both.valueReadOnly = false;
+    both.value = L"the whole value";
+    r = readWith(both);
+    CHECK(r.has_value() && r->text.has_value());
+    CHECK_EQ(r->text->nearCaret, std::string("the whole value"));
+    CHECK_EQ(both.rangeText, 0);
 }
 
 // A line break typed into an edit control without the multi-line style would press its

@@ -15,15 +15,42 @@ namespace orvane::uia {
 #define ORVANE_UIA_UNUSED(name) \
     virtual HRESULT STDMETHODCALLTYPE name(void*, void*, void*, void*) { return E_NOTIMPL; }
 
+// TextPatternRangeEndpoint and TextUnit values.
+inline constexpr int endpointStart = 0;
+inline constexpr int endpointEnd = 1;
+inline constexpr int unitCharacter = 0;
+
 // {a543cc6a-f4ae-494b-8239-c814481187a8}
+// The text calls are not pure: test doubles that hold no text need not answer them.
 struct IUIAutomationTextRange : IUnknown {
-    ORVANE_UIA_UNUSED(Clone)
+    virtual HRESULT STDMETHODCALLTYPE Clone(IUIAutomationTextRange** clone) {
+        *clone = nullptr;
+        return E_NOTIMPL;
+    }
     ORVANE_UIA_UNUSED(Compare)
     ORVANE_UIA_UNUSED(CompareEndpoints)
     ORVANE_UIA_UNUSED(ExpandToEnclosingUnit)
     ORVANE_UIA_UNUSED(FindAttribute)
     ORVANE_UIA_UNUSED(FindText)
     virtual HRESULT STDMETHODCALLTYPE GetAttributeValue(int attributeId, VARIANT* value) = 0;
+    ORVANE_UIA_UNUSED(GetBoundingRectangles)
+    ORVANE_UIA_UNUSED(GetEnclosingElement)
+    virtual HRESULT STDMETHODCALLTYPE GetText(int maxLength, BSTR* text) {
+        (void)maxLength;
+        *text = nullptr;
+        return E_NOTIMPL;
+    }
+    ORVANE_UIA_UNUSED(Move)
+    virtual HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(int endpoint, int unit, int count, int* moved) {
+        (void)endpoint, (void)unit, (void)count;
+        *moved = 0;
+        return E_NOTIMPL;
+    }
+    virtual HRESULT STDMETHODCALLTYPE MoveEndpointByRange(int endpoint, IUIAutomationTextRange* range,
+                                                          int targetEndpoint) {
+        (void)endpoint, (void)range, (void)targetEndpoint;
+        return E_NOTIMPL;
+    }
 };
 
 // {ce4ae76a-e717-4c98-81ea-47371d028eb6}

@@ -6,7 +6,7 @@
 # filter), which only the Qt build compiles.
 set(ORVANE_WINDOWS_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ORVANE_WINDOWS_SOURCES
-  clipboard_session.h com_apartment.h com_ptr.h global_lock.h global_memory.h local_buffer.h
+  bstr.h clipboard_session.h com_apartment.h com_ptr.h global_lock.h global_memory.h local_buffer.h
   keyboard_capture.cpp keyboard_capture.h message_window.cpp message_window.h ui_automation.h
   unique_handle.h variant.h
   wide_string.cpp wide_string.h windows_error.h

@@ -1,5 +1,6 @@
 #include "platform/windows/windows_focus_probe.h"
 
+#include "platform/windows/bstr.h"
 #include "platform/windows/variant.h"
 #include "platform/windows/wide_string.h"
 #include "platform/windows/windows_foreground_window.h"
@@ -16,16 +17,52 @@ void check(HRESULT hr) {
     if (FAILED(hr)) throw UiaFailed{};
 }
 
-std::optional<bool> valueReadOnly(uia::IUIAutomationElement& element) {
+// The texts read for the check after an insertion. A failure there only leaves the field
+// unchecked, unlike the reads that classify the element.
+FieldText lastPart(const std::wstring& text) {
+    FieldText field;
+    field.length = long(text.size());
+    const std::size_t limit = std::size_t(FieldText::wholeLimit);
+    field.nearCaret = toUtf8(text.size() > limit ? text.substr(text.size() - limit) : text);
+    return field;
+}
+
+// The whole text of a field with a Value pattern.
+std::optional<FieldText> valueText(uia::IUIAutomationValuePattern& pattern) {
+    Bstr value;
+    if (FAILED(pattern.get_CurrentValue(value.put()))) return std::nullopt;
+    return lastPart(value.text());
+}
+
+// The text that ends where the selection `caret` starts, up to the window's length.
+std::optional<FieldText> textBeforeCaret(uia::IUIAutomationTextRange& caret) {
+    ComPtr<uia::IUIAutomationTextRange> before;
+    if (FAILED(caret.Clone(before.put())) || !before) return std::nullopt;
+    int moved = 0;
+    if (FAILED(before->MoveEndpointByRange(uia::endpointEnd, &caret, uia::endpointStart)) ||
+        FAILED(before->MoveEndpointByUnit(uia::endpointStart, uia::unitCharacter, -int(FieldText::window), &moved)))
+        return std::nullopt;
+    Bstr text;
+    if (FAILED(before->GetText(int(FieldText::window), text.put()))) return std::nullopt;
+    FieldText field;
+    field.nearCaret = toUtf8(text.text());
+    return field;
+}
+
+// The Value pattern's read-only flag, and where the field is writable its text into `text`.
+std::optional<bool> valueReadOnly(uia::IUIAutomationElement& element, std::optional<FieldText>& text) {
     ComPtr<uia::IUIAutomationValuePattern> pattern;
     check(element.GetCurrentPatternAs(uia::valuePatternId, uia::IID_IUIAutomationValuePattern, pattern.putVoid()));
     if (!pattern) return std::nullopt;
     BOOL readOnly = FALSE;
     check(pattern->get_CurrentIsReadOnly(&readOnly));
+    if (!readOnly) text = valueText(*pattern);
     return readOnly != FALSE;
 }
 
-std::optional<bool> caretReadOnly(uia::IUIAutomationElement& element) {
+// The read-only attribute at the caret, and where it is writable and `text` still empty, the
+// text before the caret into it.
+std::optional<bool> caretReadOnly(uia::IUIAutomationElement& element, std::optional<FieldText>& text) {
     ComPtr<uia::IUIAutomationTextPattern> pattern;
     check(element.GetCurrentPatternAs(uia::textPatternId, uia::IID_IUIAutomationTextPattern, pattern.putVoid()));
     if (!pattern) return std::nullopt;
@@ -41,31 +78,9 @@ std::optional<bool> caretReadOnly(uia::IUIAutomationElement& element) {
     Variant value;
     check(range->GetAttributeValue(uia::isReadOnlyAttributeId, value.put()));
     if (value.type() != VT_BOOL) return std::nullopt;
-    return value.get().boolVal != VARIANT_FALSE;
-}
-
-// The whole text of a writable field with a Value pattern, for telling afterwards whether an
-// insertion arrived; none when the pattern does not give it. A failure here only leaves the
-// field unchecked, unlike the reads that classify the element.
-std::optional<FieldText> valueText(uia::IUIAutomationElement& element) {
-    ComPtr<uia::IUIAutomationValuePattern> pattern;
-    if (FAILED(
-            element.GetCurrentPatternAs(uia::valuePatternId, uia::IID_IUIAutomationValuePattern, pattern.putVoid())) ||
-        !pattern)
-        return std::nullopt;
-    BSTR value = nullptr;
-    if (FAILED(pattern->get_CurrentValue(&value))) {
-        SysFreeString(value);
-        return std::nullopt;
-    }
-    const std::wstring text(value ? value : L"", value ? SysStringLen(value) : 0);
-    SysFreeString(value);
-    FieldText field;
-    field.length = long(text.size());
-    field.nearCaret = toUtf8(text.size() > std::size_t(FieldText::wholeLimit)
-                                 ? text.substr(text.size() - std::size_t(FieldText::wholeLimit))
-                                 : text);
-    return field;
+    const bool readOnly = value.get().boolVal != VARIANT_FALSE;
+    if (!readOnly && !text) text = textBeforeCaret(*range);
+    return readOnly;
 }
 
 constexpr int editControlType = 50004;
@@ -131,10 +146,13 @@ std::optional<RawFocus> WindowsFocusProbe::read() {
         check(element->get_CurrentProcessId(&pid));
         reading.processName = toUtf8(WindowsProcess::imageName(DWORD(pid)));
         check(element->get_CurrentControlType(&reading.controlType));
-        reading.valueReadOnly = valueReadOnly(*element);
-        reading.caretReadOnly = caretReadOnly(*element);
+        std::optional<FieldText> text;
+        reading.valueReadOnly = valueReadOnly(*element, text);
+        reading.caretReadOnly = caretReadOnly(*element, text);
         reading.singleLine = reading.controlType == editControlType && focusIsSingleLineEdit();
-        if (reading.valueReadOnly == false) reading.text = valueText(*element);
+        // Read only where the element takes text (a Value read-only flag that is set with a
+        // writable caret still takes it).
+        if (reading.valueReadOnly == false || reading.caretReadOnly == false) reading.text = std::move(text);
         return reading;
     } catch (const UiaFailed&) {
         return std::nullopt;

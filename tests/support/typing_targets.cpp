@@ -155,19 +155,13 @@ bool TypingTarget::start() {
             env.insert("MOZ_DISABLE_CONTENT_SANDBOX", "1");
         } else {
             // As root the sandbox cannot start; --test-type hides the bar that says so.
-            args = {"--user-data-dir=" + m_dir + "/profile",
-                    "--no-first-run",
-                    "--no-default-browser-check",
-                    "--no-sandbox",
-                    "--test-type",
-                    "--disable-gpu",
-                    "--password-store=basic",
-                    "--disable-background-networking",
-                    "--disable-component-update",
-                    "--disable-sync",
-                    "--disable-features=Translate,MediaRouter",
-                    "--log-level=3",
-                    "--app=" + url};
+            args = {"--user-data-dir=" + m_dir + "/profile", "--no-first-run", "--no-default-browser-check",
+                    "--no-sandbox", "--test-type", "--disable-gpu",
+                    // On a starved machine the GPU process starts too late or its watchdog
+                    // takes it for hung, and after a few such starts Chromium ends itself.
+                    "--in-process-gpu", "--disable-gpu-watchdog", "--password-store=basic",
+                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                    "--disable-features=Translate,MediaRouter", "--log-level=3", "--app=" + url};
             if (m_name == "chromium-accessible") args << "--force-renderer-accessibility";
         }
     } else if (m_name == "writer") {

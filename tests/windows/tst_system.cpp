@@ -263,7 +263,8 @@ WIN_TEST(settingsWindowOfAnotherProcessIsRestoredAndClosed) {
     byClass.close();
 
     wintest::Child settings("panelWindow");
-    CHECK(wintest::waitUntil([&] { return byClass.exists(); }, 30000));
+    // Created, then marked: the title-only search needs the mark.
+    CHECK(wintest::waitUntil([&] { return byClass.exists() && byTitle.exists(); }, 30000));
     HWND w = byClass.find();
     CHECK(byTitle.find() == w);  // same title and the runner's mark
     CHECK(!otherTitle.exists());

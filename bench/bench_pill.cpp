@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
@@ -103,16 +104,18 @@ double cpuMsOf(qint64 pid) {
 // it once it is idle, its shortcuts taken and its microphone opened once. Only processes
 // numbered after the pill are read, so that the look costs the machine little.
 bool settingsProcessStarted(const QString& appData, qint64 pill) {
-    const std::string wanted = "APPDATA=" + appData.toStdString();
+    // Read through QFile: a process may end while it is read, which std::ifstream raises.
+    const auto contents = [](const std::filesystem::path& path) {
+        QFile file(QString::fromStdString(path.string()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray wanted = "APPDATA=" + appData.toUtf8();
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0])) || std::stoll(name) <= pill) continue;
-        std::ifstream cmdline(entry.path() / "cmdline");
-        const std::string args((std::istreambuf_iterator<char>(cmdline)), {});
-        if (args.find("orvane_desktop") == std::string::npos || args.find("--panel") == std::string::npos) continue;
-        std::ifstream environ(entry.path() / "environ");
-        for (std::string variable; std::getline(environ, variable, '\0');)
-            if (variable == wanted) return true;
+        const QByteArray args = contents(entry.path() / "cmdline");
+        if (!args.contains("orvane_desktop") || !args.contains("--panel")) continue;
+        if (contents(entry.path() / "environ").split('\0').contains(wanted)) return true;
     }
     return false;
 }

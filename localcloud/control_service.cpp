@@ -60,9 +60,11 @@ void installControlService(StandIn& s) {
     });
 
     router.add("POST", "/__control/refuse", [&s, ok](HttpServerRequest& q, auto r) {
-        int ms = bodyJson(q).value("ms", 1000);
+        const auto body = bodyJson(q);
+        const int ms = body.value("ms", 1000);
+        const bool cutOpen = body.value("cutOpen", false);
         ok(r);
-        if (s.refuse) s.refuse(ms);
+        if (s.refuse) s.refuse(ms, cutOpen);
     });
 
     // {email, password, uid?, disabled?, document?}: an account, set up at once.

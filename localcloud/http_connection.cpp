@@ -330,6 +330,11 @@ void HttpConnection::write(const HttpServerResponse& response) {
     }
 }
 
+void HttpConnection::cut() {
+    if (m_request.path.rfind("/__control", 0) == 0) return;
+    drop();
+}
+
 void HttpConnection::drop() {
     if (m_phase == Phase::closed) return;
     if (m_record) m_standIn.control.recordDropped(m_request.recordId);

@@ -25,6 +25,8 @@ public:
     void answer(quint64 exchange, HttpServerResponse response);
     void dropExchange(quint64 exchange);
     bool answered(quint64 exchange) const { return exchange != m_exchange || m_answered; }
+    // Breaks the connection, as a lost network does, unless it serves the control interface.
+    void cut();
 
 private:
     enum class Phase {

@@ -22,8 +22,11 @@ bool HttpServer::listen(quint16 port) {
     return true;
 }
 
-void HttpServer::refuseFor(int ms) {
+void HttpServer::refuseFor(int ms, bool cutOpen) {
     m_server.close();
+    // Each connection is the child of its socket, a child of the listener.
+    if (cutOpen)
+        for (HttpConnection* connection : m_server.findChildren<HttpConnection*>()) connection->cut();
     QTimer::singleShot(ms, this, [this] { m_server.listen(QHostAddress::LocalHost, m_port); });
 }
 

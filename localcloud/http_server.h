@@ -16,8 +16,10 @@ public:
     // Port 0 picks a free one. False when the port cannot be taken.
     bool listen(quint16 port);
     quint16 port() const { return m_port; }
-    // Closes the listener for a while, so that new connections are refused.
-    void refuseFor(int ms);
+    // Closes the listener for a while, so that new connections are refused; with `cutOpen`
+    // the open connections are broken too (but for the control interface's own), as a lost
+    // network breaks them.
+    void refuseFor(int ms, bool cutOpen);
 
 private:
     StandIn& m_standIn;

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     standIn.host = "127.0.0.1:" + std::to_string(server.port());
-    standIn.refuse = [&server](int ms) { server.refuseFor(ms); };
+    standIn.refuse = [&server](int ms, bool cutOpen) { server.refuseFor(ms, cutOpen); };
     std::printf("localcloud listening on %s\n", standIn.host.c_str());
     std::fflush(stdout);
     return app.exec();

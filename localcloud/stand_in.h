@@ -27,8 +27,8 @@ struct StandIn {
     Router router;
     CloudState state;
     Control control;
-    std::string host;                    // "127.0.0.1:PORT", known once listening
-    std::function<void(int ms)> refuse;  // closes the listener for a while
+    std::string host;                                  // "127.0.0.1:PORT", known once listening
+    std::function<void(int ms, bool cutOpen)> refuse;  // closes the listener for a while
     Json kleos = defaultKleosDirectory();
 
     std::string baseUrl() const { return "http://" + host; }

@@ -53,6 +53,8 @@ public:
     // that gives only digital silence (`device` is its name, possibly empty).
     virtual QString pillReleaseToFinish(const QString& hotkeyLabel) const = 0;
     virtual QString pillMicrophoneSilent(const QString& device) const = 0;
+    // The connection went away while recording: the audio goes on being recorded.
+    virtual QString pillOfflineStillRecording() const = 0;
 
     // --- Status messages of the pill ---
     virtual QString msgCouldNotStart(const QString& reason) const = 0;
@@ -63,6 +65,10 @@ public:
     virtual QString msgDictationKept(const QString& message) const = 0;
     virtual QString msgKeptPressToInsert(const QString& hotkeyLabel) const = 0;
     virtual QString msgConnectionRestored(const QString& hotkeyLabel) const = 0;
+    // A dictation ended without a connection: kept, and transcribed once it returns.
+    virtual QString msgKeptUntilOnline() const = 0;
+    // A kept dictation transcribed in the background: its text waits for the shortcut.
+    virtual QString msgDictationReady(const QString& hotkeyLabel) const = 0;
     virtual QString msgNoSpeech() const = 0;
     // A dictation whose audio stayed digital silence (`device` possibly empty).
     virtual QString msgNothingHeard(const QString& device) const = 0;

@@ -36,6 +36,7 @@ public:
     QString pillMicrophoneSilent(const QString& device) const override {
         return device.isEmpty() ? u"Kein Ton vom Mikrofon"_s : u"Kein Ton von "_s + device;
     }
+    QString pillOfflineStillRecording() const override { return u"Keine Internetverbindung: Aufnahme läuft weiter"_s; }
     QString msgCouldNotStart(const QString& reason) const override { return u"Start nicht möglich: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Fehler: "_s + reason; }
     QString msgMicrophoneUnavailable(const QString& reason) const override {
@@ -49,6 +50,10 @@ public:
     }
     QString msgConnectionRestored(const QString& hotkeyLabel) const override {
         return u"Wieder online: "_s + hotkeyLabel + u" fügt das Diktat ein."_s;
+    }
+    QString msgKeptUntilOnline() const override { return u"Diktat aufbewahrt: Transkription, sobald wieder online."_s; }
+    QString msgDictationReady(const QString& hotkeyLabel) const override {
+        return u"Diktat bereit: "_s + hotkeyLabel + u" fügt es ein."_s;
     }
     QString msgNoSpeech() const override { return u"Keine Sprache erkannt"_s; }
     QString msgNothingHeard(const QString& device) const override {

@@ -38,6 +38,7 @@ public:
     QString pillMicrophoneSilent(const QString& device) const override {
         return device.isEmpty() ? u"No sound from the microphone"_s : u"No sound from "_s + device;
     }
+    QString pillOfflineStillRecording() const override { return u"No Internet connection: still recording"_s; }
     QString msgCouldNotStart(const QString& reason) const override { return u"Could not start: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Error: "_s + reason; }
     QString msgMicrophoneUnavailable(const QString& reason) const override {
@@ -51,6 +52,12 @@ public:
     }
     QString msgConnectionRestored(const QString& hotkeyLabel) const override {
         return u"Connection restored: "_s + hotkeyLabel + u" inserts the dictation."_s;
+    }
+    QString msgKeptUntilOnline() const override {
+        return u"Dictation kept: transcribed when the connection returns."_s;
+    }
+    QString msgDictationReady(const QString& hotkeyLabel) const override {
+        return u"Dictation ready: "_s + hotkeyLabel + u" inserts it."_s;
     }
     QString msgNoSpeech() const override { return u"No speech detected"_s; }
     QString msgNothingHeard(const QString& device) const override {

@@ -36,6 +36,9 @@ public:
     QString pillMicrophoneSilent(const QString& device) const override {
         return device.isEmpty() ? u"Aucun son du microphone"_s : u"Aucun son de "_s + device;
     }
+    QString pillOfflineStillRecording() const override {
+        return u"Pas de connexion à Internet : l'enregistrement continue"_s;
+    }
     QString msgCouldNotStart(const QString& reason) const override { return u"Démarrage impossible : "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Erreur : "_s + reason; }
     QString msgMicrophoneUnavailable(const QString& reason) const override {
@@ -49,6 +52,10 @@ public:
     }
     QString msgConnectionRestored(const QString& hotkeyLabel) const override {
         return u"Connexion rétablie : "_s + hotkeyLabel + u" pour insérer la dictée."_s;
+    }
+    QString msgKeptUntilOnline() const override { return u"Dictée gardée : transcrite au retour de la connexion."_s; }
+    QString msgDictationReady(const QString& hotkeyLabel) const override {
+        return u"Dictée prête : "_s + hotkeyLabel + u" pour l'insérer."_s;
     }
     QString msgNoSpeech() const override { return u"Aucune parole détectée"_s; }
     QString msgNothingHeard(const QString& device) const override {

@@ -36,6 +36,7 @@ public:
     QString pillMicrophoneSilent(const QString& device) const override {
         return device.isEmpty() ? u"Geen geluid van de microfoon"_s : u"Geen geluid van "_s + device;
     }
+    QString pillOfflineStillRecording() const override { return u"Geen internetverbinding: opname loopt door"_s; }
     QString msgCouldNotStart(const QString& reason) const override { return u"Starten mislukt: "_s + reason; }
     QString msgError(const QString& reason) const override { return u"Fout: "_s + reason; }
     QString msgMicrophoneUnavailable(const QString& reason) const override {
@@ -49,6 +50,12 @@ public:
     }
     QString msgConnectionRestored(const QString& hotkeyLabel) const override {
         return u"Verbinding hersteld: "_s + hotkeyLabel + u" voegt het dictaat in."_s;
+    }
+    QString msgKeptUntilOnline() const override {
+        return u"Dictaat bewaard: uitgeschreven zodra de verbinding terug is."_s;
+    }
+    QString msgDictationReady(const QString& hotkeyLabel) const override {
+        return u"Dictaat klaar: "_s + hotkeyLabel + u" voegt het in."_s;
     }
     QString msgNoSpeech() const override { return u"Geen spraak gedetecteerd"_s; }
     QString msgNothingHeard(const QString& device) const override {

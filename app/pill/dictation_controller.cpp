@@ -100,6 +100,8 @@ PillState DictationController::viewState() const {
     if (recordingPhase(m_phase)) {
         if (m_silenceNoticed && !m_heard)
             s.notice = orvane::tr().pillMicrophoneSilent(QString::fromStdString(m_micName));
+        else if (m_recordingOffline)
+            s.notice = orvane::tr().pillOfflineStillRecording();
         else if (m_holdHint)
             s.notice = orvane::tr().pillReleaseToFinish(m_hotkeyLabel);
     } else if (m_phase == Phase::done) {
@@ -164,9 +166,17 @@ Future<void> DictationController::toggle() {
         co_await m_lifetime.guard(stop());
         co_return;
     }
-    if ((m_phase == Phase::processing && !m_checking) || !m_uploads || !m_account) co_return;
+    if (m_phase == Phase::processing && !m_checking) {
+        // A kept dictation transcribed in the background goes in as soon as it is done.
+        if (m_background) m_insertWhenReady = true;
+        co_return;
+    }
+    if (!m_uploads || !m_account) co_return;
     if (!m_account->signedIn()) {
         emit panelWanted();
+    } else if (m_phase == Phase::waiting && m_waiting && m_kept) {
+        setPhase(Phase::processing);
+        co_await m_lifetime.guard(_failUnless(_deliverWaiting(true), Phase::processing));
     } else if (m_phase == Phase::error && m_kept) {
         co_await m_lifetime.guard(retry());
     } else {
@@ -213,6 +223,7 @@ Future<void> DictationController::_startSession() {
     m_silenceNoticed = false;
     m_holdHint = false;
     m_micLost = false;
+    m_recordingOffline = false;
     setPhase(Phase::starting);
     m_backend->startDictation(false);
     const Lifetime::Token alive = m_lifetime.token();
@@ -222,7 +233,11 @@ Future<void> DictationController::_startSession() {
         // finds it in place.
         QTimer::singleShot(0, this, [this, alive, self, e] {
             if (!alive || m_session.get() != *self || !recordingPhase(m_phase)) return;
-            detach(fail(e));
+            // A lost connection does not end the recording; any other failure does.
+            if (Failure(e).network())
+                recordOffline(e);
+            else
+                detach(fail(e));
         });
     };
     m_session = _newSession(onError);
@@ -266,7 +281,7 @@ void DictationController::_onChunk(const std::uint8_t* data, std::size_t size) {
     m_audio.append(chunk);
     _journal(chunk);
     if (!m_heard && digitalSilence(data, size, silentSample)) {
-        m_withheld.append(chunk);
+        if (!m_recordingOffline) m_withheld.append(chunk);
         if (!m_silenceNoticed && m_audio.size() >= silenceNoticeBytes) {
             m_silenceNoticed = true;
             Journal::note("journal.txt", journalTime() + "\n  MICRO SILENCIEUX : " + m_micName);
@@ -282,11 +297,13 @@ void DictationController::_onChunk(const std::uint8_t* data, std::size_t size) {
         m_withheld.shrink_to_fit();
         if (m_silenceNoticed) emit stateChanged();
     }
-    m_session->addAudio(chunk);
+    // Without a connection the audio only goes to disk; the meter goes on.
+    if (!m_recordingOffline) m_session->addAudio(chunk);
     if (!m_levelClock.isValid() || m_levelClock.elapsed() > 59) {
         m_levelClock.start();
+        const double level = m_recordingOffline ? DictationSession::chunkLevel(chunk) : m_session->level();
         std::rotate(m_levels.begin(), m_levels.begin() + 1, m_levels.end());
-        m_levels.back() = std::clamp((m_session->level() + 55.0) / 40.0, 0.0, 1.0);
+        m_levels.back() = std::clamp((level + 55.0) / 40.0, 0.0, 1.0);
         emit stateChanged();
     }
 }
@@ -345,6 +362,10 @@ Future<void> DictationController::_stopSession() {
         _endSilent();
         co_return;
     }
+    if (m_recordingOffline) {
+        co_await m_lifetime.guard(_endOffline(stopwatch));
+        co_return;
+    }
     DictationResult result =
         co_await m_lifetime.guard(withTimeout(m_session->finish(), resultWait, "no transcript within 70 seconds"));
     if (m_phase != Phase::processing) co_return;
@@ -367,6 +388,7 @@ Future<void> DictationController::cancel() {
     co_await m_lifetime.guard(failureOf(_stopRecorder()));
     m_audio.clear();
     m_journalWanted = false;
+    m_recordingOffline = false;
     m_keptJournal.discard();
     Journal::note("journal.txt", journalTime() + "\n  ANNULÉE");
     setPhase(Phase::idle);
@@ -381,6 +403,13 @@ Future<void> DictationController::retry() {
 Future<void> DictationController::_retrySession() {
     QElapsedTimer stopwatch;
     stopwatch.start();
+    DictationResult result = co_await m_lifetime.guard(_transcribeKept());
+    if (m_phase != Phase::processing) co_return;
+    const std::string audio = *m_kept;
+    co_await m_lifetime.guard(_deliver(std::move(result), audio, stopwatch));
+}
+
+Future<DictationResult> DictationController::_transcribeKept() {
     m_backend->startDictation(true);
     m_audio.clear();
     m_feeding = false;
@@ -391,14 +420,121 @@ Future<void> DictationController::_retrySession() {
     const std::string_view rest = std::string_view(audio).substr(from);
     for (std::size_t i = 0; i < rest.size(); i += retryChunk) m_session->addAudio(rest.substr(i, retryChunk));
     const auto wait = std::chrono::milliseconds(resultWait) + std::chrono::seconds(rest.size() / 64000);
-    DictationResult result = co_await m_lifetime.guard(withTimeout(m_session->finish(), wait, "no transcript in time"));
+    co_return co_await m_lifetime.guard(withTimeout(m_session->finish(), wait, "no transcript in time"));
+}
+
+// --- without a connection ----------------------------------------------------------------
+
+void DictationController::recordOffline(std::exception_ptr why) {
+    if (!recordingPhase(m_phase) || m_recordingOffline || m_failing) return;
+    if (m_selfTesting) {
+        // The self-test keeps nothing: it ends as any failure does.
+        detach(fail(why));
+        return;
+    }
+    m_recordingOffline = true;
+    m_backgroundTried = false;
+    // What was sent and closed goes on to its result; the open segment and those after it
+    // wait for the connection, with the audio on disk.
+    if (m_session) m_session->abort();
+    m_withheld.clear();
+    m_withheld.shrink_to_fit();
+    Journal::note("journal.txt",
+                  journalTime() + "\n  HORS LIGNE (l'enregistrement continue) : " + Failure(why).journalText());
+    emit stateChanged();
+}
+
+Future<void> DictationController::_endOffline(QElapsedTimer stopwatch) {
+    const DictationProgress progress = m_session ? m_session->progress() : DictationProgress{};
+    if (!progress.segments.empty() && progress.bytes >= std::int64_t(m_audio.size())) {
+        // Everything recorded was transcribed before the connection went.
+        m_recordingOffline = false;
+        std::string audio = std::move(m_audio);
+        m_audio.clear();
+        DictationResult result{progress.segments, progress.command};
+        co_await m_lifetime.guard(_deliver(std::move(result), std::move(audio), stopwatch));
+        co_return;
+    }
+    co_await m_lifetime.guard(
+        fail(std::make_exception_ptr(IoError(IoError::Kind::refused, "no connection while recording"))));
+    if (m_kept && m_offline) emit connectionCheckWanted();
+}
+
+void DictationController::connectionRestored() {
+    if (m_phase != Phase::error || !m_offline) return;
+    m_offline = false;
+    resetConnections();
+    if (!m_kept) {
+        setPhase(Phase::idle);
+    } else if (!m_backgroundTried && !m_selfTesting && m_uploads && _uid()) {
+        detach(_transcribeInBackground());
+    } else {
+        setPhase(Phase::error, orvane::tr().msgConnectionRestored(m_hotkeyLabel));
+    }
+}
+
+Future<void> DictationController::_transcribeInBackground() {
+    m_background = true;
+    m_backgroundTried = true;
+    m_insertWhenReady = false;
+    setPhase(Phase::processing);
+    co_await m_lifetime.guard(_failUnless(_finishInBackground(), Phase::processing));
+    m_background = false;
+}
+
+Future<void> DictationController::_finishInBackground() {
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    DictationResult result = co_await m_lifetime.guard(_transcribeKept());
     if (m_phase != Phase::processing) co_return;
-    co_await m_lifetime.guard(_deliver(std::move(result), audio, stopwatch));
+    m_background = false;
+    const std::string audio = *m_kept;
+    if (std::exchange(m_insertWhenReady, false) || QString::fromStdString(result.text()).trimmed().isEmpty()) {
+        co_await m_lifetime.guard(_deliver(std::move(result), audio, stopwatch));
+        co_return;
+    }
+    // Transcribed whole: stored so, so that a restart offers the text and sends nothing again.
+    m_keptProgress = DictationProgress{std::move(result.segments), std::int64_t(audio.size()), result.command};
+    if (const std::optional<std::string> id = _uid(); id && KeptDictation::stored(dataFolder()))
+        KeptDictation::update(dataFolder(), *id, m_keptProgress, m_keptId);
+    if (m_keptProgress.command)
+        // A voice command is not inserted: the shortcut sends it, as before.
+        setPhase(Phase::error, orvane::tr().msgConnectionRestored(m_hotkeyLabel));
+    else
+        offerKept();
+}
+
+Future<void> DictationController::_deliverWaiting(bool insertText) {
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    DictationResult result = std::move(*m_waiting);
+    m_waiting.reset();
+    m_dictationId = m_keptId;
+    const std::string audio = *m_kept;
+    co_await m_lifetime.guard(_deliver(std::move(result), audio, stopwatch, insertText));
+}
+
+Future<void> DictationController::handOverWaiting() {
+    if (m_phase != Phase::waiting || !m_waiting || !m_kept) return Future<void>::ready();
+    return _failUnless(_deliverWaiting(false), Phase::waiting);
+}
+
+void DictationController::offerKept() {
+    if (!m_kept) return;
+    const DictationResult whole{m_keptProgress.segments, m_keptProgress.command};
+    if (!whole.command && m_keptProgress.bytes >= std::int64_t(m_kept->size()) &&
+        !QString::fromStdString(whole.text()).trimmed().isEmpty()) {
+        m_waiting = whole;
+        setPhase(Phase::waiting, orvane::tr().msgDictationReady(m_hotkeyLabel));
+    } else {
+        setPhase(Phase::error, orvane::tr().msgKeptPressToInsert(m_hotkeyLabel));
+    }
 }
 
 // --- delivery --------------------------------------------------------------------------
 
-Future<void> DictationController::_deliver(DictationResult result, std::string audio, QElapsedTimer stopwatch) {
+Future<void> DictationController::_deliver(DictationResult result, std::string audio, QElapsedTimer stopwatch,
+                                           bool insertText) {
     if (result.command) {
         if (!m_selfTesting) {
             const std::exception_ptr error =
@@ -423,6 +559,7 @@ Future<void> DictationController::_deliver(DictationResult result, std::string a
     m_keptJournal.release();
     m_kept.reset();
     m_keptProgress = {};
+    m_waiting.reset();
     const bool visible = !text.trimmed().isEmpty();
     Insertion insertion;
     bool inserted = false;
@@ -434,8 +571,12 @@ Future<void> DictationController::_deliver(DictationResult result, std::string a
                 KeptDictation::update(dataFolder(), *id, DictationProgress{result.segments, std::int64_t(audio.size())},
                                       m_dictationId, true);
         }
-        insertion = co_await m_lifetime.guard(insert(text));
-        inserted = insertion.placed();
+        if (insertText) {
+            insertion = co_await m_lifetime.guard(insert(text));
+            inserted = insertion.placed();
+        } else {
+            m_lastText = text;
+        }
     }
     _writeTimingLine(result, stopwatch.elapsed(), std::size_t(text.size()),
                      inserted ? insertion.element : std::nullopt);
@@ -585,6 +726,7 @@ Future<void> DictationController::fail(std::exception_ptr error) {
     m_failing = true;
     m_maximumTimer.stop();
     m_feeding = false;
+    const bool stoppedOffline = std::exchange(m_recordingOffline, false);
     if (m_session) m_session->abort();
     const Failure failure(error);
     Journal::note("journal.txt", journalTime() + "\n  ERREUR : " + failure.journalText());
@@ -607,9 +749,13 @@ Future<void> DictationController::fail(std::exception_ptr error) {
     if (failure.unauthorised() && m_account) m_account->signOut();
     m_offline = failure.network();
     if (m_offline) resetConnections();
+    // A background attempt that failed waits for the next loss of the connection, or the shortcut.
+    if (m_offline && !m_background) m_backgroundTried = false;
+    m_background = false;
+    m_insertWhenReady = false;
     const AppLocalizations& t = orvane::tr();
     if (m_offline)
-        message = m_kept ? t.msgNoInternetKept() : t.msgNoInternet();
+        message = !m_kept ? t.msgNoInternet() : stoppedOffline ? t.msgKeptUntilOnline() : t.msgNoInternetKept();
     else if (m_kept)
         message = t.msgDictationKept(message);
     setPhase(Phase::error, message);
@@ -618,6 +764,7 @@ Future<void> DictationController::fail(std::exception_ptr error) {
 
 void DictationController::_keep(std::optional<std::string> audio, DictationProgress progress) {
     const std::optional<std::string> id = _uid();
+    m_waiting.reset();
     std::optional<std::string> previous = std::move(m_kept);
     // The journal's files already hold this dictation's audio; from here on they are the
     // kept dictation's.
@@ -684,7 +831,7 @@ void DictationController::loadKept() {
         m_keptId = Outbox::newDictationId();
         KeptDictation::update(dataFolder(), *id, m_keptProgress, m_keptId);
     }
-    setPhase(Phase::error, orvane::tr().msgKeptPressToInsert(m_hotkeyLabel));
+    offerKept();
 }
 
 void DictationController::_fileDelivered(KeptDictation kept) {

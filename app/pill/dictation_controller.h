@@ -86,6 +86,22 @@ public:
     void dismiss();
     // Loads the kept dictation of the signed-in account, if any, and offers it.
     void loadKept();
+    // Shows the kept dictation: its text when it is transcribed whole (the shortcut inserts
+    // it), else the offer to send it again.
+    void offerKept();
+    // The text of a transcribed kept dictation handed over without inserting it (Copy): it
+    // becomes the last text and is filed like an inserted one.
+    Future<void> handOverWaiting();
+
+    // --- the connection ------------------------------------------------------------------
+    // The connection went away while recording: the recording goes on to disk, nothing more
+    // is sent, and the stop keeps the dictation with what was transcribed before.
+    void recordOffline(std::exception_ptr why);
+    // A probe failed: the next return of the connection may transcribe a kept dictation.
+    void connectionLost() { m_backgroundTried = false; }
+    // The connection is back after a network failure: a kept dictation is transcribed in the
+    // background (once per loss of the connection), its text then waiting for the shortcut.
+    void connectionRestored();
     // Opens and closes the microphone once, so that the first dictation does not wait for it.
     Future<void> warmUpMicrophone();
     // Replaces the connections of the account, the backend and the speech client.
@@ -117,7 +133,15 @@ public:
     bool hasKept() const { return m_kept.has_value(); }
     // The last failure was blamed on the network.
     bool offline() const { return m_offline; }
+    // The dictation under way records without a connection.
+    bool recordingOffline() const { return m_recordingOffline; }
+    // A kept dictation is being transcribed without the user having asked for it.
+    bool transcribingInBackground() const { return m_background; }
     const std::optional<QString>& lastText() const { return m_lastText; }
+    // The text of the transcribed kept dictation that waits for the shortcut, if any.
+    std::optional<QString> waitingText() const {
+        return m_waiting ? std::optional<QString>(QString::fromStdString(m_waiting->text())) : std::nullopt;
+    }
     const QString& hotkeyLabel() const { return m_hotkeyLabel; }
     std::optional<qint64> micStartMs() const { return m_micStartMs; }
     const std::optional<AppConfig>& config() const { return m_config; }
@@ -143,14 +167,24 @@ signals:
     void phaseChanged(Phase phase);
     // The user asks for the settings window (signed out and pressed the shortcut).
     void panelWanted();
+    // A dictation was kept for want of a connection: whether it is back is worth a look now.
+    void connectionCheckWanted();
 
 private:
     Future<void> _startSession();
     Future<void> _stopSession();
     Future<void> _retrySession();
+    // Sends what of the kept dictation was not transcribed yet and waits for the result.
+    Future<DictationResult> _transcribeKept();
+    Future<void> _transcribeInBackground();
+    Future<void> _finishInBackground();
+    // Delivers the transcribed kept dictation: inserted, or only handed over (Copy).
+    Future<void> _deliverWaiting(bool insertText);
+    // The stop of a dictation recorded without a connection.
+    Future<void> _endOffline(QElapsedTimer stopwatch);
     // Awaits `work`; its failure ends the dictation while the phase is still `during`.
     Future<void> _failUnless(Future<void> work, std::optional<Phase> during);
-    Future<void> _deliver(DictationResult result, std::string audio, QElapsedTimer stopwatch);
+    Future<void> _deliver(DictationResult result, std::string audio, QElapsedTimer stopwatch, bool insertText = true);
     // Makes sure a placed text arrived in the field read before as `before`, then says so;
     // given up once the phase changes meanwhile.
     Future<void> _confirmArrival(QString text, FocusedElement before, bool typed);
@@ -189,6 +223,11 @@ private:
     bool m_selfTesting = false;
     bool m_loadsKept = true;
     bool m_offline = false;
+    bool m_recordingOffline = false;
+    bool m_background = false;                 // a background transcription runs
+    bool m_backgroundTried = false;            // since the connection was last seen lost
+    bool m_insertWhenReady = false;            // the shortcut was pressed during it
+    std::optional<DictationResult> m_waiting;  // the kept dictation's text, transcribed whole
     bool m_kleosEnabled = false;
     std::optional<std::string> m_kept;
     DictationProgress m_keptProgress;

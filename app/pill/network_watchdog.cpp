@@ -3,7 +3,6 @@
 #include "cloud/account.h"
 #include "cloud/environment.h"
 #include "core/errors.h"
-#include "l10n/l10n.h"
 #include "net/reachability.h"
 #include "pill/dictation_controller.h"
 #include "pill/settings_follower.h"
@@ -44,23 +43,28 @@ Future<void> NetworkWatchdog::check() {
 Future<void> NetworkWatchdog::_checkDictation() {
     const bool online = co_await m_lifetime.guard(_online());
     m_misses = online ? 0 : m_misses + 1;
-    if (m_misses > 1 && m_controller.busy()) {
+    if (!online) m_controller.connectionLost();
+    if (m_misses <= 1) co_return;
+    const std::exception_ptr lost =
+        std::make_exception_ptr(IoError(IoError::Kind::refused, "the speech service cannot be reached"));
+    const Phase phase = m_controller.phase();
+    if (phase == Phase::starting || phase == Phase::recording) {
+        // The user goes on speaking: the recording continues without the connection.
+        m_controller.recordOffline(lost);
+    } else if (phase == Phase::processing) {
         m_misses = 0;
-        co_await m_lifetime.guard(m_controller.fail(
-            std::make_exception_ptr(IoError(IoError::Kind::refused, "the speech service cannot be reached"))));
+        co_await m_lifetime.guard(m_controller.fail(lost));
     }
 }
 
 Future<void> NetworkWatchdog::_checkRestored() {
     if (m_controller.phase() != Phase::error || !m_controller.offline()) co_return;
     const bool online = co_await m_lifetime.guard(_online());
-    if (!online || m_controller.phase() != Phase::error || !m_controller.offline()) co_return;
-    m_controller.clearOffline();
-    m_controller.resetConnections();
-    if (!m_controller.hasKept())
-        m_controller.setPhase(Phase::idle);
+    if (m_controller.phase() != Phase::error || !m_controller.offline()) co_return;
+    if (online)
+        m_controller.connectionRestored();
     else
-        m_controller.setPhase(Phase::error, orvane::tr().msgConnectionRestored(m_controller.hotkeyLabel()));
+        m_controller.connectionLost();
 }
 
 }  // namespace orvane

@@ -12,9 +12,10 @@ class DictationController;
 class SettingsFollower;
 
 // Every 3 s: during a dictation, checks that the speech service can still be reached (two
-// misses in a row end the dictation as a network failure, so that it is kept at once);
-// while resting, follows the settings files and, after a network failure, says when the
-// connection is back.
+// misses in a row: a recording goes on without the connection, the wait for a result ends
+// as a network failure, so that the dictation is kept at once); while resting, follows the
+// settings files and, after a network failure, tells the controller when the connection is
+// back.
 class NetworkWatchdog : public QObject {
     Q_OBJECT
 public:

@@ -54,6 +54,7 @@ PillProcess::PillProcess(QWidget* window, Dependencies deps, bool selfTest)
                                             PillWindow::Requests{[this] { openPanel(); }, [this] { detach(quit()); },
                                                                  [this] { detach(m_textActions->copyLast()); }});
     connect(&controller, &DictationController::panelWanted, this, &PillProcess::openPanel);
+    connect(&controller, &DictationController::connectionCheckWanted, this, [this] { detach(m_watchdog->check()); });
     connect(m_follower.get(), &SettingsFollower::applied, m_tray.get(), &PillTray::refreshMenu);
     connect(m_tray.get(), &PillTray::settingsWanted, this, &PillProcess::openPanel);
     connect(m_tray.get(), &PillTray::quitWanted, this, [this] { detach(quit()); });

@@ -11,6 +11,7 @@ const char* phaseName(Phase phase) {
     case Phase::done: return "done";
     case Phase::ready: return "ready";
     case Phase::error: return "error";
+    case Phase::waiting: return "waiting";
     }
     return "?";
 }

@@ -16,6 +16,7 @@ enum class Phase {
     ready,       // text ready but not inserted (no text field in front, a window that refuses
                  // keys), or it may not have arrived; the message says which when not empty
     error,       // something failed, or a kept dictation waits
+    waiting,     // a kept dictation transcribed in the background; its text waits for the shortcut
 };
 
 const char* phaseName(Phase phase);
@@ -43,7 +44,8 @@ struct PillState {
 
 // The two sizes of the pill, in logical pixels: wide for the phases with a sentence to read.
 inline QSize pillSize(Phase phase) {
-    return (phase == Phase::error || phase == Phase::ready) ? QSize(460, 28) : QSize(196, 28);
+    return (phase == Phase::error || phase == Phase::ready || phase == Phase::waiting) ? QSize(460, 28)
+                                                                                       : QSize(196, 28);
 }
 
 // The size for a state: also wide while a notice is shown.

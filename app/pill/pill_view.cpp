@@ -188,6 +188,16 @@ void PillView::rebuild() {
         addButton(int(Icon::close), s.kept ? t.pillDiscardDictation() : t.pillClose(), palette::grey,
                   m_actions.dismiss);
         break;
+    case Phase::waiting:
+        m_row->addSpacing(3);
+        m_row->addWidget(new StatusIcon(Icon::clipboard, palette::darkBlue, this));
+        m_row->addSpacing(3);
+        addLabel(s.message);
+        m_row->addSpacing(4);
+        addLink(t.pillCopy(), m_actions.copyLast, true);
+        m_row->addSpacing(4);
+        addButton(int(Icon::close), t.pillDiscardDictation(), palette::grey, m_actions.dismiss);
+        break;
     }
     update();
 }
@@ -206,7 +216,8 @@ void PillView::_describe() {
         state = !s.notice.isEmpty() ? s.notice : s.message.isEmpty() ? t.pillInserted() : s.message;
         break;
     case Phase::ready: state = readyText(s); break;
-    case Phase::error: state = s.message; break;
+    case Phase::error:
+    case Phase::waiting: state = s.message; break;
     }
     // Set only on a change: each setting is announced, and the levels arrive many times a second.
     const QString name = QStringLiteral("orvane: ") + state;

@@ -65,7 +65,7 @@ void SettingsFollower::follow() {
         if (!m_controller.hasKept())
             m_controller.setPhase(Phase::idle);
         else
-            m_controller.setPhase(Phase::error, orvane::tr().msgKeptPressToInsert(m_controller.hotkeyLabel()));
+            m_controller.offerKept();
     }
     if (configStamp() == m_stamp) return;
     m_stamp = configStamp();

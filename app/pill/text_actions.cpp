@@ -29,8 +29,17 @@ Future<void> TextActions::pasteLast() {
 }
 
 Future<void> TextActions::copyLast() {
-    if (!m_controller.lastText()) co_return;
-    co_await m_lifetime.guard(m_platform.clipboard->setText(m_controller.lastText()->toStdString()));
+    if (m_controller.phase() == Phase::waiting) {
+        // The text of a kept dictation that waits for the shortcut: copied, it is handed over.
+        const std::optional<QString> text = m_controller.waitingText();
+        if (!text) co_return;
+        co_await m_lifetime.guard(m_platform.clipboard->setText(text->toStdString()));
+        co_await m_lifetime.guard(m_controller.handOverWaiting());
+        if (m_controller.hasKept()) co_return;
+    } else {
+        if (!m_controller.lastText()) co_return;
+        co_await m_lifetime.guard(m_platform.clipboard->setText(m_controller.lastText()->toStdString()));
+    }
     m_controller.setPhase(Phase::done, orvane::tr().msgCopied());
     m_controller.dismissAfter(std::chrono::seconds(2));
 }

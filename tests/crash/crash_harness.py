@@ -4,7 +4,8 @@
     crash_harness.py BUILD_DIR [--kills N] [--seed-base S] [--keep FOLDER]
 
 Each kill picks a phase in turn (recording, processing, delivery, filing, flush, kept,
-retry), arranges the stand-in so that the phase lasts (a held answer, a refusal), starts the
+retry, offline: recording on after the connection broke, background: the kept dictation
+being transcribed once it is back, or its text waiting for the shortcut), arranges the stand-in so that the phase lasts (a held answer, a refusal), starts the
 worker, waits for the event that opens the phase and kills the worker after a delay drawn
 from the kill's own seed (seed-base + kill number). After every kill the data folder is
 checked: every file under its final name whole, kept.json never without its audio, each
@@ -33,7 +34,7 @@ import tempfile
 import time
 import urllib.request
 
-PHASES = ["recording", "processing", "delivery", "filing", "flush", "kept", "retry"]
+PHASES = ["recording", "processing", "delivery", "filing", "flush", "kept", "retry", "offline", "background"]
 TEXT = re.compile(r"dictation of (\d+\.\d) seconds")
 
 
@@ -209,8 +210,8 @@ def main():
             time.sleep(0.002)
         return None
 
-    def started(k_from, drain=False):
-        cmd = [worker, "--events", events_path, "--first", str(k_from)]
+    def started(k_from, drain=False, hold=0):
+        cmd = [worker, "--events", events_path, "--first", str(k_from), "--hold-start", str(hold)]
         if drain:
             cmd.append("--drain")
         with open(os.path.join(work, "worker-errors.txt"), "ab") as errors:
@@ -224,6 +225,7 @@ def main():
         # What makes the phase last, armed once the worker's first dictation begins (after
         # any retry of its start-up), or before the start when the retry is the aim.
         arm = []
+        hold = 0
         script = lambda value: lambda: cloud.call("POST", "/__control/script", {"key": "speech", "value": value})
         trigger, low, high = "long", 0, 400
         if phase == "recording" and rng.random() < 0.3:
@@ -242,6 +244,16 @@ def main():
         elif phase == "kept":
             arm.append(script({"status": 503, "body": "{}"}))  # refused after the whole audio
             trigger, low, high = "stop", 0, 200
+        elif phase in ("offline", "background"):
+            # The dictation's speech connection breaks as it opens (armed while the worker
+            # holds its press); it records on without it.
+            hold = 150
+            arm.append(lambda: cloud.fault({"path": speech, "times": 1, "dropAfterBytes": 1}))
+            if phase == "offline":
+                trigger, low, high = "offline", 0, 150
+            else:
+                arm.append(script({"delayMs": 1200}))  # the background transcription's answer held
+                trigger, low, high = "background", 0, 1500
         elif phase == "retry":
             if os.path.exists(os.path.join(data, "kept.json")):
                 script({"delayMs": 400})()
@@ -249,7 +261,7 @@ def main():
             else:
                 arm.append(script({"status": 503, "body": "{}"}))
                 trigger, low, high = "kept", 0, 60
-        proc = started(next_k)
+        proc = started(next_k, hold=hold)
         up = wait_for("up ", proc, 20)
         if up is None:
             start_failures.append(f"kill {i}: no start")
@@ -296,14 +308,19 @@ def main():
     check_folder(data, problems, leftovers)
 
     # What was made: audio on disk as it was recorded ("long k ID"), or a text inserted. A
-    # retried dictation is known by the identifier in its kept files ("retry ID").
+    # retried dictation is known by the identifier in its kept files ("retry ID"). A kill
+    # between the audio reaching the disk and its event leaves a started dictation kept
+    # without "long": the account may hold it, but only what was started.
     made = set()
+    begun = set()
     ids = {}
     inserted = {}
     current = None
     for line in events.lines:
         words = line.split(" ")
-        if words[0] == "long" and len(words) >= 2:
+        if words[0] == "start" and len(words) >= 2:
+            begun.add(int(words[1]))
+        elif words[0] == "long" and len(words) >= 2:
             made.add(int(words[1]))
             if len(words) >= 3 and words[2] != "?":
                 ids[words[2]] = int(words[1])
@@ -331,7 +348,7 @@ def main():
     delivered = sum(1 for k in made if held.get(k, 0) >= 1)
     duplicated = sorted(k for k, n in held.items() if n > 1)
     lost = sorted(k for k in made if held.get(k, 0) == 0)
-    unexpected = sorted(k for k in held if k not in made)
+    unexpected = sorted(k for k in held if k not in made and k not in begun)
     twice = sorted(k for k, n in inserted.items() if n > 1)
     runs = args.kills + 1
     cloud.stop()
@@ -366,6 +383,8 @@ def main():
         print("  lost: " + ", ".join(map(str, lost)))
     if duplicated:
         print("  duplicated: " + ", ".join(map(str, duplicated)))
+    if unexpected:
+        print("  unexpected: " + ", ".join(map(str, unexpected)))
     if twice:
         print("  inserted twice: " + ", ".join(map(str, twice)))
     ok = (not lost and not duplicated and not start_failures and not problems and drained and not unexpected

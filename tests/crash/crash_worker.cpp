@@ -13,7 +13,10 @@
 //                               dictation k began (not written to disk as it goes while
 //                               another is kept), its audio is on disk, it was ended by the
 //                               second press
+//   offline <k>                 dictation k records on without a connection
 //   phase <name>                every phase the controller enters
+//   background                  a kept dictation is being transcribed without a press
+//   waiting                     its text waits for the shortcut
 //   inserted <k|-> <text>       the text of dictation k (or of a retried one) went into the
 //                               focused field
 //   kept <text?>                the dictation failed and is kept for a retry
@@ -24,7 +27,10 @@
 // Dictation k lasts 3200 * (15 + k) bytes (1.5 s + k tenths of a second) and its first sample
 // is 20000 + k, so that the audio the account holds tells which dictation it is.
 //
-//   crash_worker --events FILE --first K [--count N] [--drain] [--update-config JSON]
+//   crash_worker --events FILE --first K [--count N] [--hold-start MS] [--drain] [--update-config JSON]
+//
+// --hold-start waits that long between "start" and the press, so that the harness can arrange
+// the stand-in for the dictation itself (after the retry of a kept one at start).
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -89,6 +95,7 @@ struct Worker {
     std::unique_ptr<PillProcess> process;
     int first = 0;
     int count = 0;
+    int holdStartMs = 0;
     bool drain = false;
 
     DictationController& pill() { return process->controller(); }
@@ -115,11 +122,17 @@ struct Worker {
         // While another dictation is kept, a new one is not written to disk as it goes.
         event("start " + std::to_string(k) + (pill().hasKept() ? " unjournaled" : ""));
         currentDictation = k;
+        if (holdStartMs > 0) co_await delay(std::chrono::milliseconds(holdStartMs));
         co_await pill().toggle();
         std::size_t sample = 0;
         bool announced = false;
+        bool offline = false;
         for (std::size_t fed = 0; fed < dictationBytes(k) && pill().busy(); fed += 3200) {
             fakes.recorder->deliver(toneChunk(sample, k));
+            if (!offline && pill().recordingOffline()) {
+                offline = true;
+                event("offline " + std::to_string(k));
+            }
             if (!announced && fed + 3200 >= DictationController::keepThreshold && KeptDictation::stored(dataFolder())) {
                 announced = true;
                 const auto kept = KeptDictation::load(dataFolder(), pill().account()->uid().value_or(""));
@@ -130,6 +143,15 @@ struct Worker {
         event("stop " + std::to_string(k));
         if (pill().busy()) co_await pill().toggle();
         co_await waitUntilResting();
+        // Kept for want of a connection: transcribed in the background once it is back (the
+        // stand-in is reachable, so at once), then inserted by the shortcut, as a user would.
+        for (int i = 0; i < 100 && pill().phase() == Phase::error && pill().offline(); ++i) co_await delay(20ms);
+        co_await waitUntilResting();
+        if (pill().phase() == Phase::waiting) {
+            co_await delay(100ms);
+            co_await pill().toggle();
+            co_await waitUntilResting();
+        }
         if (pill().phase() == Phase::error && pill().hasKept()) {
             co_await delay(100ms);
             co_await retryKept();
@@ -155,7 +177,7 @@ struct Worker {
         if (drain) {
             // Until nothing is kept and the outbox has delivered everything (30 s at most).
             for (int i = 0; i < 300; ++i) {
-                if (pill().hasKept() && pill().resting()) co_await retryKept();
+                if (pill().hasKept() && (pill().resting() || pill().phase() == Phase::waiting)) co_await retryKept();
                 std::error_code ec;
                 const auto folder = pill().outbox()->folder();
                 const bool empty = !std::filesystem::exists(folder, ec) || std::filesystem::is_empty(folder, ec);
@@ -199,6 +221,7 @@ int main(int argc, char** argv) {
     parser.addOption({"events", "Event file (appended to).", "file"});
     parser.addOption({"first", "Number of the first dictation.", "k", "0"});
     parser.addOption({"count", "Dictations to make (0: until killed).", "n", "0"});
+    parser.addOption({"hold-start", "Milliseconds between a dictation's start event and its press.", "ms", "0"});
     parser.addOption({"drain", "Only deliver what is kept and filed, then end."});
     parser.addOption(
         {"update-config", "Only merge this JSON object into config.json, as a setting's change does.", "json"});
@@ -218,6 +241,7 @@ int main(int argc, char** argv) {
     Worker worker;
     worker.first = parser.value("first").toInt();
     worker.count = parser.value("count").toInt();
+    worker.holdStartMs = parser.value("hold-start").toInt();
     worker.drain = parser.isSet("drain");
     worker.fakes.focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
     worker.process = std::make_unique<PillProcess>(
@@ -231,6 +255,8 @@ int main(int argc, char** argv) {
             event("inserted " + (currentDictation < 0 ? std::string("-") : std::to_string(currentDictation)) + " " +
                   pill.lastText()->toStdString());
         if (phase == Phase::error && pill.hasKept()) event("kept");
+        if (phase == Phase::processing && pill.transcribingInBackground()) event("background");
+        if (phase == Phase::waiting) event("waiting");
     });
     detach(worker.run());
     return QApplication::exec();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<test::PillProcess> m_pill;
     std::vector<QProcess*> m_targets;
     QString m_speech;
+    QString m_memoStart, m_memoEnd;  // a longer dictation: over 15 s, then a few seconds more
     int m_serial = 0;
     QByteArray m_mousepadSeen;  // what the last wait for mousepad read
 
@@ -136,6 +138,17 @@ private slots:
         m_speech = m_desktop.stateDir() + "/speech.wav";
         QProcess::execute("espeak-ng", {"-w", m_speech, "hello from the pill"});
         QVERIFY(QFile::exists(m_speech));
+        m_memoStart = m_desktop.stateDir() + "/memo-start.wav";
+        m_memoEnd = m_desktop.stateDir() + "/memo-end.wav";
+        QProcess::execute("espeak-ng", {"-w", m_memoStart,
+                                        "The memo concerns the lease of the office on the third floor. The tenant "
+                                        "asks for a longer notice period and a lower deposit. We agree to the notice "
+                                        "period but not to the deposit, and we propose a meeting next week to settle "
+                                        "the rest of the terms. The landlord has signed the first two pages."});
+        QProcess::execute("espeak-ng", {"-w", m_memoEnd,
+                                        "Please send the draft to the client before Friday, with "
+                                        "a copy to the accounts department."});
+        QVERIFY(QFile::exists(m_memoStart) && QFile::exists(m_memoEnd));
     }
 
     void init() {
@@ -249,32 +262,61 @@ private slots:
                  qPrintable(mousepadText(target)));
     }
 
-    // The stand-in vanishes mid-dictation: the dictation is kept; once it is back, the
-    // shortcut sends the kept audio and the text arrives.
-    void keptAfterDroppedNetwork() {
+    // The network goes during a 20-second dictation, after its first segment was transcribed,
+    // while the user goes on speaking: the pill says so and records on; the stop keeps the
+    // dictation; once the network is back the rest is transcribed in the background, nothing
+    // is inserted until the shortcut, which inserts the whole speech, no part of it twice.
+    void networkLostWhileSpeaking() {
+        const AppLocalizations& en = lookupAppLocalizations("en");
         const auto target = openMousepad();
         QVERIFY(target);
         QVERIFY(readyToDictate(target));
+        const auto transcribed = [&] {
+            const Json kept = Json::parse(readFile(m_pill->dataFile("kept.json")).toStdString(), nullptr, false);
+            return kept.is_object() ? kept.value("bytes", 0LL) : 0LL;
+        };
         m_pill->press("ctrl+space");
         QTest::qWait(300);
-        speak();
-        m_cloud->stop();
-        speak();
-        QVERIFY2(test::waitUntil([&] { return readFile(m_pill->dataFile("journal.txt")).contains("ERREUR"); }, 20s),
-                 qPrintable(m_pill->journalAndTimings()));
-        // The error is written first, the audio kept once the recorder has stopped.
-        QVERIFY(test::waitUntil([&] { return QFile::exists(m_pill->dataFile("kept.pcm")); }, 5s));
-        m_cloud->restart();
-        QTest::qWait(3500);  // the network watch notices within one 3 s round
-        m_desktop.focusWindow(target);
+        m_desktop.run("paplay", {"-d", "mic_in", m_memoStart});
+        QTest::qWait(1000);  // a pause: the first segment ends here
+        QProcess* rest = m_desktop.launch("paplay", {"-d", "mic_in", m_memoEnd});
+        QVERIFY2(test::waitUntil([&] { return transcribed() > 0; }, 5s), qPrintable(m_pill->journalAndTimings()));
+        // Refused and broken until a few seconds after the stop.
+        m_cloud->refuseConnections(9000, true);
+        QElapsedTimer cut;
+        cut.start();
+        QVERIFY2(accessible("find", en.pillOfflineStillRecording(), {}), qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(rest->waitForFinished(15000));
+        QTest::qWait(300);
         m_pill->press("ctrl+space");
-        QVERIFY2(m_pill->waitForTimings(1, 30s).size() == 1, qPrintable(m_pill->journalAndTimings()));
+        QVERIFY2(accessible("find", en.msgKeptUntilOnline(), {}), qPrintable(m_pill->journalAndTimings()));
+        QVERIFY2(cut.elapsed() < 9000, qPrintable(QString::number(cut.elapsed())));
+        const qint64 recorded = QFileInfo(m_pill->dataFile("kept.pcm")).size();
+        QVERIFY2(recorded > 20 * 32000, qPrintable(QString::number(recorded)));
+        QTest::qWait(int(std::max<qint64>(0, 9000 - cut.elapsed())));
+        // Back: the watchdog notices within one round, the rest goes out at once.
+        QVERIFY2(accessible("find", en.msgDictationReady("Ctrl+Space"), {}), qPrintable(m_pill->journalAndTimings()));
+        QVERIFY(!mousepadText(target).contains(described));
+        m_pill->press("ctrl+space");
         QVERIFY2(mousepadShowsDictation(target), qPrintable(mousepadReport(target)));
         QVERIFY(!QFile::exists(m_pill->dataFile("kept.pcm")));
-        // One upload since the restart, with the whole kept audio (nothing had been transcribed).
-        const auto uploads = speechUploads();
-        QCOMPARE(uploads.size(), std::size_t(1));
-        QVERIFY2(uploads[0] >= 32000, qPrintable(QString::number(uploads[0])));
+        // The stand-in describes the audio it got: the segments together are the whole
+        // recording, and each answered upload gave one of them.
+        const QString text = QString::fromUtf8(mousepadText(target));
+        double seconds = 0;
+        int parts = 0;
+        for (const auto& m : QRegularExpression(R"(dictation of (\d+\.\d) seconds)").globalMatch(text)) {
+            seconds += m.captured(1).toDouble();
+            ++parts;
+        }
+        QVERIFY2(parts >= 2, qPrintable(text));
+        QVERIFY2(
+            std::abs(seconds - double(recorded) / 32000.0) <= 0.06 * parts,
+            qPrintable(QString("%1 s described, %2 s recorded: %3").arg(seconds).arg(recorded / 32000.0).arg(text)));
+        int answered = 0;
+        for (const Json& r : m_cloud->requests("/v1/transcribe/live")) answered += r.value("status", 0) == 200;
+        QCOMPARE(answered, parts);
+        qInfo("%d parts, %.1f s described, %.2f s recorded, cut for 9 s", parts, seconds, recorded / 32000.0);
     }
 
     // The speech service accepts the audio and never answers: after 70 s the dictation is

@@ -107,7 +107,9 @@ LocalCloud::Json LocalCloud::requests(const std::string& pathPrefix, bool withBa
     return control("GET", "/__control/requests?path=" + encode(pathPrefix) + (withBase64 ? "&base64=1" : ""));
 }
 void LocalCloud::clearRequests() { control("DELETE", "/__control/requests"); }
-void LocalCloud::refuseConnections(int ms) { control("POST", "/__control/refuse", Json{{"ms", ms}}); }
+void LocalCloud::refuseConnections(int ms, bool cutOpen) {
+    control("POST", "/__control/refuse", Json{{"ms", ms}, {"cutOpen", cutOpen}});
+}
 
 std::string LocalCloud::createUser(const std::string& email, const std::string& password, Json extra) {
     extra["email"] = email;

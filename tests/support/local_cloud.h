@@ -52,8 +52,10 @@ public:
     // The requests received, optionally only those whose path begins with `pathPrefix`.
     Json requests(const std::string& pathPrefix = {}, bool withBase64 = false);
     void clearRequests();
-    // Closes the listener for `ms` milliseconds: new connections are refused meanwhile.
-    void refuseConnections(int ms);
+    // Closes the listener for `ms` milliseconds: new connections are refused meanwhile; with
+    // `cutOpen` the open ones break at once, as on a lost network. The control interface
+    // cannot be reached meanwhile either.
+    void refuseConnections(int ms, bool cutOpen = false);
     // Creates an account (set up at once, with its user document); returns its uid.
     std::string createUser(const std::string& email, const std::string& password, Json extra = Json::object());
     // A token source for a speech client: each call mints a token of its speech service,

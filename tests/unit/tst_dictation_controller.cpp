@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 #include <fstream>
+#include <numeric>
 
 #include "cloud/account.h"
 #include "cloud/backend.h"
@@ -53,6 +54,9 @@ struct FakeSpeech {
         }
         Future<SpeechResult> finish() override {
             owner->received.push_back(bytes.size());
+            if (owner->down)
+                return Future<SpeechResult>::failed(
+                    std::make_exception_ptr(IoError(IoError::Kind::refused, "connection refused")));
             if (owner->answers.empty()) return Future<SpeechResult>::ready({"", std::nullopt, 0});
             auto answer = owner->answers.front();
             owner->answers.erase(owner->answers.begin());
@@ -69,10 +73,16 @@ struct FakeSpeech {
     std::vector<Answer> answers;
     std::vector<std::size_t> received;  // audio bytes of every finished upload
     std::size_t added = 0;              // audio bytes sent, finished or not
+    bool down = false;                  // unreachable: uploads neither open nor finish
 
     DictationController::SpeechFactory factory() {
         return [this](const AppConfig&, SpeechClient::TokenSource) -> DictationSession::Uploads {
-            return [this] { return Future<std::shared_ptr<LiveUpload>>::ready(std::make_shared<Upload>(this)); };
+            return [this] {
+                if (down)
+                    return Future<std::shared_ptr<LiveUpload>>::failed(
+                        std::make_exception_ptr(IoError(IoError::Kind::refused, "connection refused")));
+                return Future<std::shared_ptr<LiveUpload>>::ready(std::make_shared<Upload>(this));
+            };
         };
     }
 };
@@ -102,6 +112,7 @@ class TestDictationController : public QObject {
     std::unique_ptr<QWidget> window;
     std::unique_ptr<PillProcess> process;
     DictationController* pill = nullptr;
+    std::vector<std::pair<Phase, QString>> shown;  // every phase entered, with its message
 
     void writeConfig(const std::string& json) {
         std::filesystem::create_directories(dataFolder());
@@ -122,12 +133,43 @@ class TestDictationController : public QObject {
             window.get(), PillProcess::Dependencies{fakes->platform, panels, speech.factory(), protector}, selfTest);
         process->onQuit = [](int) {};
         pill = &process->controller();
+        QObject::connect(pill, &DictationController::phaseChanged, pill,
+                         [this](Phase phase) { shown.emplace_back(phase, pill->message()); });
         test::await(process->start());
     }
 
     void stopPill() {
         pill = nullptr;
         process.reset();
+    }
+
+    bool wasShown(Phase phase, const QString& message) const {
+        return std::find(shown.begin(), shown.end(), std::make_pair(phase, message)) != shown.end();
+    }
+
+    // The watchdog's rounds until the pill is in `phase` (a round already under way makes
+    // another return at once).
+    bool watchUntil(Phase phase) {
+        return test::waitUntil([&] {
+            detach(process->watchdog().check());
+            return pill->phase() == phase;
+        });
+    }
+
+    // The audio bytes the stored kept dictation says are transcribed.
+    static std::int64_t keptCovers() {
+        const auto json = test::LocalCloud::Json::parse(test::readBytes(dataFile("kept.json")), nullptr, false);
+        return json.is_object() ? json.value("bytes", std::int64_t(0)) : std::int64_t(0);
+    }
+
+    // Feeds `ms` of a square wave (silence for 0) to the recording, counted in `sent`.
+    std::size_t sent = 0;
+    void feed(int ms, std::int16_t amplitude) {
+        for (int i = 0; i < ms; i += 100) {
+            const auto chunk = test::squareWavePcm(100, amplitude);
+            sent += chunk.size();
+            fakes->recorder->deliver(chunk);
+        }
     }
 
     // Starts a dictation, feeds `ms` of audio, and stops it.
@@ -146,6 +188,8 @@ private slots:
         fakes = std::make_unique<FakePlatform>();
         protector = std::make_shared<FakeSecretProtector>();
         speech = FakeSpeech();
+        shown.clear();
+        sent = 0;
         panels = test::FakePanelLauncher();
         writeConfig(R"({"environment": "local"})");
     }
@@ -279,10 +323,22 @@ private slots:
     }
 
     // After a network failure the watchdog probes the speech host: nothing changes while it
-    // cannot be reached; once it can, the pill says so and the kept dictation waits.
+    // cannot be reached; once it can, the kept dictation is transcribed in the background and
+    // its text waits for the shortcut, nothing inserted meanwhile. A failure of that attempt
+    // leaves the dictation kept as before, and the next return of the connection offers it
+    // instead of trying again on its own; a press during the attempt inserts the text once
+    // it is there.
+    void connectionRestored_data() {
+        QTest::addColumn<QString>("attempt");
+        QTest::newRow("transcribed") << "transcribed";
+        QTest::newRow("fails") << "fails";
+        QTest::newRow("pressed during it") << "pressed during it";
+    }
     void connectionRestored() {
+        QFETCH(QString, attempt);
         signIn();
         writeConfig(R"({"environment": "local", "ui_language": "en"})");
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
         speech.answers = {{"", std::make_exception_ptr(IoError(IoError::Kind::refused, "down"))}};
         startPill();
         dictate(2000);
@@ -291,10 +347,153 @@ private slots:
         test::await(process->watchdog().check());
         QCOMPARE(pill->message(), QString("No Internet connection. Dictation kept."));
         cloud->restart();
+        speech.received.clear();
+        speech.answers = {{"kept words", attempt == "fails"
+                                             ? std::make_exception_ptr(IoError(IoError::Kind::refused, "down again"))
+                                             : nullptr}};
+        if (attempt == "pressed during it")
+            cloud->fault(test::LocalCloud::Json{
+                {"path", cloud->functionPath("desktopFormat")}, {"method", "POST"}, {"times", 1}, {"delayMs", 300}});
         test::await(process->watchdog().check());
-        QCOMPARE(pill->phase(), Phase::error);
-        QCOMPARE(pill->message(), QString("Connection restored: Ctrl+Space inserts the dictation."));
+        if (attempt == "pressed during it") {
+            QCOMPARE(pill->phase(), Phase::processing);
+            QVERIFY(pill->transcribingInBackground());
+            test::await(pill->toggle());
+            QTRY_COMPARE(pill->phase(), Phase::done);
+            QCOMPARE(QString::fromStdString(fakes->clipboard->written.front()), *pill->lastText());
+            QVERIFY(pill->lastText()->contains("kept words", Qt::CaseInsensitive));
+            QVERIFY(!KeptDictation::stored(dataFolder()));
+            return;
+        }
+        if (attempt == "fails") {
+            QTRY_COMPARE(pill->phase(), Phase::error);
+            QCOMPARE(pill->message(), QString("No Internet connection. Dictation kept."));
+            QVERIFY(pill->hasKept());
+            QVERIFY(KeptDictation::stored(dataFolder()));
+            test::await(process->watchdog().check());
+            QCOMPARE(pill->message(), QString("Connection restored: Ctrl+Space inserts the dictation."));
+            QCOMPARE(speech.received.size(), std::size_t(1));
+            speech.answers = {{"kept words", nullptr}};
+            test::await(pill->toggle());
+            QCOMPARE(pill->phase(), Phase::done);
+            QCOMPARE(speech.received, (std::vector<std::size_t>{2000 * 32, 2000 * 32}));
+            return;
+        }
+        QTRY_COMPARE(pill->phase(), Phase::waiting);
+        QCOMPARE(pill->message(), QString("Dictation ready: Ctrl+Space inserts it."));
+        QVERIFY(fakes->clipboard->written.empty());
+        const QString text = pill->waitingText().value_or("");
+        QVERIFY(text.contains("kept words", Qt::CaseInsensitive));
+        // Stored whole: the shortcut sends nothing again.
+        QCOMPARE(keptCovers(), std::int64_t(2000 * 32));
+        test::await(pill->toggle());
+        QCOMPARE(pill->phase(), Phase::done);
+        QCOMPARE(QString::fromStdString(fakes->clipboard->written.front()), text);
+        QCOMPARE(speech.received, std::vector<std::size_t>{2000 * 32});
+        QVERIFY(!pill->hasKept());
+        QVERIFY(!KeptDictation::stored(dataFolder()));
+        QTRY_COMPARE(cloud->requests(cloud->functionPath("desktopSave")).size(), std::size_t(1));
+    }
+
+    // The connection goes while the user speaks, noticed by a segment's exchange or by the
+    // watchdog's probes: the recording goes on, to disk only; the segment transcribed before
+    // is kept; the stop keeps the dictation with all its audio until the connection is back,
+    // which transcribes only the rest, in the background, and the shortcut inserts the whole.
+    void recordingGoesOnWithoutConnection_data() {
+        QTest::addColumn<QString>("noticedBy");
+        QTest::newRow("a segment's exchange") << "exchange";
+        QTest::newRow("the watchdog") << "watchdog";
+    }
+    void recordingGoesOnWithoutConnection() {
+        QFETCH(QString, noticedBy);
+        signIn();
+        writeConfig(R"({"environment": "local", "ui_language": "en"})");
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        speech.answers = {{"first part", nullptr}, {"the rest", nullptr}};
+        startPill();
+        test::await(pill->toggle());
+        feed(16000, 8000);  // a first segment, closed at the pause that follows
+        feed(1000, 0);
+        QTRY_VERIFY(keptCovers() > 0);
+        const auto transcribed = std::size_t(keptCovers());
+        if (noticedBy == "exchange") {
+            // The second segment's answer never comes: its exchange breaks at its end.
+            speech.down = true;
+            feed(16000, 8000);
+            feed(1000, 0);
+        } else {
+            cloud->stop();
+            test::await(process->watchdog().check());
+            test::await(process->watchdog().check());
+        }
+        QTRY_VERIFY(pill->recordingOffline());
+        QCOMPARE(pill->phase(), Phase::recording);
+        QCOMPARE(pill->viewState().notice, QString("No Internet connection: still recording"));
+        const std::size_t sentBefore = speech.added;
+        feed(3000, 8000);
+        QCOMPARE(pill->phase(), Phase::recording);
+        QCOMPARE(speech.added, sentBefore);  // nothing sent while offline
+        QCOMPARE(std::size_t(std::filesystem::file_size(dataFile("kept.pcm"))), sent);
+        speech.down = false;
+        speech.received.clear();
+        test::await(pill->toggle());
+        QVERIFY(wasShown(Phase::error, "Dictation kept: transcribed when the connection returns."));
         QVERIFY(pill->hasKept());
+        QCOMPARE(std::size_t(keptCovers()), transcribed);
+        if (noticedBy == "watchdog") {
+            test::await(process->watchdog().check());
+            QCOMPARE(pill->phase(), Phase::error);
+            cloud->restart();
+        }
+        QVERIFY(watchUntil(Phase::waiting));
+        QVERIFY(fakes->clipboard->written.empty());
+        // Only what was not transcribed, once, cut at its pauses as it was recorded.
+        QCOMPARE(std::accumulate(speech.received.begin(), speech.received.end(), std::size_t(0)), sent - transcribed);
+        test::await(pill->toggle());
+        QCOMPARE(pill->phase(), Phase::done);
+        QVERIFY2(pill->lastText()->startsWith("first part", Qt::CaseInsensitive) && pill->lastText()->endsWith("rest"),
+                 qPrintable(*pill->lastText()));
+        QVERIFY(!KeptDictation::stored(dataFolder()));
+    }
+
+    // A kept dictation transcribed whole before the program ended is offered with its text at
+    // the next start: the shortcut inserts it, Copy hands it over; either files it once and
+    // sends nothing to the speech service.
+    void transcribedKeptDictationAtStart_data() {
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("shortcut") << false;
+        QTest::newRow("copy") << true;
+    }
+    void transcribedKeptDictationAtStart() {
+        QFETCH(bool, copied);
+        signIn();
+        writeConfig(R"({"environment": "local", "ui_language": "en"})");
+        const std::string pcm(64000, '\x01');
+        const DictationProgress whole{{SegmentResult{"raw words", "Formatted words.", 2000, 0, 0}}, 64000};
+        KeptDictation::save(dataFolder(), uid, pcm, whole, "dictation-4");
+        fakes->focus->answer = RawFocus{false, 50004, false, std::nullopt, "mousepad"};
+        startPill();
+        QCOMPARE(pill->phase(), Phase::waiting);
+        QCOMPARE(pill->message(), QString("Dictation ready: Ctrl+Space inserts it."));
+        if (copied) {
+            test::await(process->textActions().copyLast());
+            QCOMPARE(pill->message(), QString("Copied"));
+            QVERIFY(fakes->keys->allEvents().empty());
+        } else {
+            test::await(pill->toggle());
+            QCOMPARE(pill->message(), QString());
+        }
+        QCOMPARE(pill->phase(), Phase::done);
+        QCOMPARE(fakes->clipboard->written, std::vector<std::string>{"Formatted words."});
+        QCOMPARE(*pill->lastText(), QString("Formatted words."));
+        QVERIFY(speech.received.empty());
+        QVERIFY(!pill->hasKept());
+        QVERIFY(!KeptDictation::stored(dataFolder()));
+        QTRY_VERIFY(std::filesystem::is_empty(dataFile("outbox")));
+        const auto saves = cloud->requests(cloud->functionPath("desktopSave"));
+        QCOMPARE(saves.size(), std::size_t(1));
+        const auto body = test::LocalCloud::Json::parse(saves[0]["body"].get<std::string>());
+        QCOMPARE(body.value("dictationId", ""), std::string("dictation-4"));
     }
 
     // A 401 signs the user out; the idle pill then offers "Log in".
@@ -352,23 +551,11 @@ private slots:
                                             {"delayMs", 5000}});
         startPill();
         test::await(pill->toggle());
-        std::size_t sent = 0;
-        auto feed = [&](int ms, std::int16_t amplitude) {
-            for (int i = 0; i < ms; i += 100) {
-                const auto chunk = test::squareWavePcm(100, amplitude);
-                sent += chunk.size();
-                fakes->recorder->deliver(chunk);
-            }
-        };
         feed(16000, 8000);  // a first segment, closed at the pause that follows
         feed(1000, 0);
         feed(2000, 8000);
-        auto covered = [] {
-            const auto json = test::LocalCloud::Json::parse(test::readBytes(dataFile("kept.json")), nullptr, false);
-            return json.is_object() ? json.value("bytes", std::int64_t(0)) : std::int64_t(0);
-        };
-        QTRY_VERIFY(covered() > 0);
-        const auto transcribed = std::size_t(covered());
+        QTRY_VERIFY(keptCovers() > 0);
+        const auto transcribed = std::size_t(keptCovers());
         QCOMPARE(std::size_t(std::filesystem::file_size(dataFile("kept.pcm"))), sent);
         if (processing) {
             detach(pill->toggle());

@@ -86,6 +86,10 @@ private slots:
                                << "" << 460 << QString("No speech detected");
         QTest::newRow("error kept") << int(Phase::error) << true << true << "" << kept << QStringList{kept}
                                     << QStringList{"Retry", "Discard the dictation"} << "" << 460 << QString(kept);
+        const QString ready = "Dictation ready: Ctrl+Space inserts it.";
+        QTest::newRow("waiting") << int(Phase::waiting) << true << true << "Ctrl+Alt+X" << ready
+                                 << QStringList{ready, "Copy"} << QStringList{"Discard the dictation"} << "" << 460
+                                 << ready;
         QTest::newRow("recording with a notice")
             << int(Phase::recording) << true << false << ""
             << "" << QStringList{"Release Ctrl+Space to finish"}
@@ -281,6 +285,9 @@ private slots:
             PillState silent = stateFor(Phase::recording);
             silent.notice = "HINT_SILENT";
             v.push_back({"recording_silent", silent});
+            PillState offline = rec;
+            offline.notice = "HINT_OFFLINE";
+            v.push_back({"recording_offline", offline});
             v.push_back({"processing", stateFor(Phase::processing)});
             v.push_back({"done", stateFor(Phase::done)});
             PillState lost = stateFor(Phase::done);
@@ -306,6 +313,13 @@ private slots:
             kept.kept = true;
             kept.message = "MSG_KEPT";
             v.push_back({"error_kept", kept});
+            PillState untilOnline = kept;
+            untilOnline.message = "MSG_UNTIL_ONLINE";
+            v.push_back({"error_kept_until_online", untilOnline});
+            PillState waiting = stateFor(Phase::waiting);
+            waiting.kept = true;
+            waiting.message = "MSG_READY";
+            v.push_back({"waiting", waiting});
             PillState noMicrophone = stateFor(Phase::error);
             noMicrophone.message = "MSG_NO_MICROPHONE";
             v.push_back({"error_no_microphone", noMicrophone});
@@ -335,6 +349,9 @@ private slots:
                 if (state.message == "MSG_CONFIG")
                     state.message = t.msgSettings(t.configUnusable(t.configWrongType("hotkey", t.configText())) + " " +
                                                   t.configPreviousKept());
+                if (state.message == "MSG_UNTIL_ONLINE") state.message = t.msgKeptUntilOnline();
+                if (state.message == "MSG_READY") state.message = t.msgDictationReady(state.hotkeyLabel);
+                if (state.notice == "HINT_OFFLINE") state.notice = t.pillOfflineStillRecording();
                 if (state.notice == "HINT_HOLD") state.notice = t.pillReleaseToFinish(state.hotkeyLabel);
                 if (state.notice == "HINT_SILENT")
                     state.notice = t.pillMicrophoneSilent("Realtek High Definition Audio");

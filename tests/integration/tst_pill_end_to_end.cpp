@@ -299,7 +299,8 @@ private slots:
         QVERIFY(!mousepadText(target).contains(described));
         m_pill->press("ctrl+space");
         QVERIFY2(mousepadShowsDictation(target), qPrintable(mousepadReport(target)));
-        QVERIFY(!QFile::exists(m_pill->dataFile("kept.pcm")));
+        // Filed once the inserter has seen the text arrive.
+        QVERIFY(test::waitUntil([&] { return !QFile::exists(m_pill->dataFile("kept.pcm")); }, 5s));
         // The stand-in describes the audio it got: the segments together are the whole
         // recording, and each answered upload gave one of them.
         const QString text = QString::fromUtf8(mousepadText(target));

@@ -41,6 +41,7 @@
 #include "panel/settings/shortcut_dialog.h"
 #include "panel/settings/texts_by_language_page.h"
 #include "panel/shell/choice_sheet.h"
+#include "panel/shell/form_row.h"
 #include "panel/shell/navigator.h"
 #include "panel/shell/page.h"
 #include "panel/shell/panel.h"
@@ -247,9 +248,9 @@ private:
     }
 
     static QStringList screenNames() {
-        return {"sign in",         "sign up",           "correction",    "settings",       "choice sheet",
-                "shortcut dialog", "texts by language", "kleos",         "address dialog", "recordings",
-                "rename dialog",   "delete dialog",     "recording page"};
+        return {"sign in",         "sign up",           "correction",    "settings",      "choice sheet",
+                "shortcut dialog", "texts by language", "kleos",         "country sheet", "address dialog",
+                "recordings",      "rename dialog",     "delete dialog", "recording page"};
     }
 
     // Opens one screen of the table.
@@ -278,11 +279,15 @@ private:
             openSettings()->row("dictionaries")->click();
             return {shown<TextsByLanguagePage>(), {}};
         }
-        if (name == "kleos" || name == "address dialog") {
+        if (name == "kleos" || name == "address dialog" || name == "country sheet") {
             openSettings()->row("kleos")->click();
             auto* page = shown<KleosPage>();
             test::waitUntil([&] { return page->state() == KleosPage::State::form; });
             if (name == "kleos") return {page, {}};
+            if (name == "country sheet") {  // the longest: it scrolls in the smallest window
+                page->countryLine()->click();
+                return {shown<ChoiceSheet>(), {}};
+            }
             detach(page->addAddress());
             return {shown<AddAddressDialog>(), {}};
         }

@@ -8,7 +8,7 @@ through the window; a local choice changed (config.json); the shortcut dialog ca
 own shortcut and a new one, then the pill answering only to the new one; two dictations; the
 correction window from Ctrl+Alt+L on a word selected in Notepad, the corrected word typed over
 it; the recordings list, and two recording pages opened one after the other, their playback
-copies gone once closed.
+copies gone once closed; the tray menu's Settings and Quit.
 
 pictures() saves what the screens look like (PNG) in de, en, fr and nl at 100 % and 200 %, when
 ORVANE_WINE_SCREENS names a folder; make test does not set it.
@@ -27,6 +27,8 @@ import zlib
 SETTINGS = "orvane"
 SHORTCUT = "Shortcut"
 CORRECTION = "orvane – correction"
+TRAY = "Wine System Tray"
+TRAY_MENU = "orvane_desktop"
 NEWCOMER = ("newcomer@orvane.test", "newcomer-secret")
 
 
@@ -93,10 +95,11 @@ class Screen:
         window = self.window(title)
         focused = self.rig.run(["xdotool", "getwindowfocus"], check=False).stdout.decode().strip()
         if focused != window:
-            # Made the user's window again, the settings view reads the configuration and the
-            # account's preferences again and redraws what changed; a click meanwhile is lost.
             self.focus(title)
-            time.sleep(1)
+            if title == SETTINGS:
+                # Made the user's window again, the settings view reads the configuration and the
+                # account's preferences again and redraws what changed; a click meanwhile is lost.
+                time.sleep(1)
         # The pointer first, then the button: a press that comes with the pointer's arrival over
         # a widget is often lost under Wine.
         self.rig.run(["xdotool", "mousemove", "--window", window, str(x * self.scale), str(y * self.scale)])
@@ -158,7 +161,9 @@ class Screen:
         while True:
             self.click(title, x, y)
             try:
-                return wait_until(f"another page in the window {title!r}", another_page, 4, step=0.3)
+                # Under Wine the recordings list shows about 5 s after the click (it asks the
+                # account for its rows only after 2.5 s).
+                return wait_until(f"another page in the window {title!r}", another_page, 7, step=0.3)
             except Failure:
                 if time.monotonic() > deadline:
                     raise
@@ -294,9 +299,33 @@ def correct_in_notepad(rig, screen):
 
 
 def open_recordings(screen):
+    # Under Wine the view takes itself for the user's window again only at the first click in it,
+    # then redraws what changed meanwhile (the corrected word's dictionary), losing that click:
+    # the first one on a section's heading.
     screen.scroll(SETTINGS, -30)
-    time.sleep(1)  # the view redraws what changed meanwhile (the corrected word's dictionary)
+    screen.click(SETTINGS, 220, 83)
+    time.sleep(1)
     screen.click_and_settle(SETTINGS, 220, 39)  # Recordings: the list opens once downloaded
+
+
+def tray_menu(rig, screen):
+    """The menu of the program's tray icon, the first in Wine's own tray window (a desktop without
+    a tray of its own); Qt names the menu's window after the program."""
+    screen.click(TRAY, 8, 10, button=3)
+    return screen.window(TRAY_MENU, 10)
+
+
+def use_tray(rig, screen):
+    """Settings from the tray menu opens the settings window; Quit ends the pill."""
+    rig.probe("close", SETTINGS)
+    screen.gone(SETTINGS)
+    tray_menu(rig, screen)
+    screen.picture(TRAY_MENU, "tray-menu")
+    screen.click(TRAY_MENU, 40, 15)  # Settings
+    screen.window(SETTINGS, 30)
+    tray_menu(rig, screen)
+    screen.click(TRAY_MENU, 40, 45)  # Quit
+    screen.gone("orvane dictation", 20)
 
 
 def walk(rig, program, speech):
@@ -371,10 +400,9 @@ def walk(rig, program, speech):
         screen.click(SETTINGS, 60, 24)  # back to the list
         wait_until(f"the playback copy of page {n} removed", lambda: not playback_copies(rig), 15)
 
-    rig.run(["wine", "taskkill", "/f", "/im", "orvane_desktop.exe"], check=False)
+    use_tray(rig, screen)
     rig.run(["wine", "taskkill", "/f", "/im", "notepad.exe"], check=False)
-    screen.gone("orvane dictation")
-    return f"signed up, out and in in {signed_in:.1f} s; shortcut changed; 2 dictations typed; corrected; 2 recording pages"
+    return f"signed up, out and in in {signed_in:.1f} s; shortcut changed; 2 dictations typed; corrected; 2 recording pages; tray menu"
 
 
 # -- pictures of every window, in each language, at 100 % and 200 % ---------------------------

@@ -43,6 +43,7 @@
 #include "panel/shell/choice_sheet.h"
 #include "panel/shell/form_row.h"
 #include "panel/shell/navigator.h"
+#include "panel/shell/notice.h"
 #include "panel/shell/page.h"
 #include "panel/shell/panel.h"
 #include "panel/shell/panel_look.h"
@@ -695,6 +696,28 @@ private slots:
         }
         useLanguage("en");
         m_windowSize = QSize(440, 760);
+    }
+
+    // A notice is a notification to assistive technology, named by its text, as it appears.
+    void noticeIsANotification() {
+        SettingsView* view = openSettings();
+        m_cloud->fault({{"path", "/v1/projects/orvane-local/databases/(default)/documents/users/" + m_uid},
+                        {"method", "GET"},
+                        {"status", 503},
+                        {"times", 1}});
+        view->row("dictionaries")->click();
+        Notice* notice = m_panel->navigator()->notice();
+        QVERIFY(test::waitUntil([&] { return notice->isVisible(); }));
+        Json nodes;
+        try {
+            nodes = tree(m_panel->navigator());
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+        const std::string text = orvane::tr().settingsDictionariesUnavailable().toStdString();
+        QVERIFY2(std::any_of(nodes.begin(), nodes.end(),
+                             [&](const Json& n) { return n["role"] == "notification" && n["name"] == text; }),
+                 nodes.dump().c_str());
     }
 
     void cleanup() {

@@ -1,10 +1,24 @@
 #include "panel/shell/notice.h"
 
+#include <QAccessibleWidget>
+
 #include "ui/palette.h"
 
 namespace orvane {
 
+namespace {
+
+QAccessibleInterface* noticeAccessible(const QString& key, QObject* object) {
+    if (key == QLatin1String("orvane::Notice") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    return nullptr;
+}
+
+}  // namespace
+
 Notice::Notice(QWidget* parent) : QLabel(parent) {
+    static const bool described = (QAccessible::installFactory(noticeAccessible), true);
+    (void)described;
     setFont(palette::font(14));
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);

@@ -6,7 +6,8 @@
 namespace orvane {
 
 // A short message at the bottom of its parent that disappears by itself; a new one replaces
-// the one shown.
+// the one shown. Assistive technology is told it is a notification, which screen readers
+// read out as it appears.
 class Notice : public QLabel {
     Q_OBJECT
 public:

@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -53,6 +52,7 @@
 #include "platform/platform.h"
 #include "support/desktop.h"
 #include "support/local_cloud.h"
+#include "support/pill_process.h"
 #include "support/temp_data_folder.h"
 #include "support/test_support.h"
 #include "ui/icon_button.h"
@@ -369,16 +369,7 @@ private:
     // Acts on the real program's window through its accessibility tree (see atspi.py); with
     // "where", the element's extents go to `where`.
     bool inProgram(const QString& command, const QString& name, const QString& role, QByteArray* where = nullptr) {
-        QProcess driver;
-        driver.setProcessEnvironment(m_desktop.environment());
-        driver.start("/usr/bin/python3",
-                     {ORVANE_SOURCE_DIR "/tests/support/atspi.py", "orvane_desktop", command, name, role});
-        // This process answers the bus meanwhile: the driver asks every application there.
-        const bool done =
-            test::waitUntil([&] { return driver.state() == QProcess::NotRunning; }, 30s) && driver.exitCode() == 0;
-        if (!done) qWarning() << driver.readAllStandardError();
-        if (where) *where = driver.readAllStandardOutput();
-        return done;
+        return m_desktop.accessible("orvane_desktop", command, name, role, where);
     }
     // Clicks the middle of the program's element with the mouse, where the screen reader says it
     // is, in a program scaled by `scale`.
@@ -583,22 +574,13 @@ private slots:
     // screen with its frame (the title bar on it), and the lowest controls are reached with the
     // mouse wheel and clicked: the last option of a choice sheet, then "Log out".
     void windowAtTwoHundredPercent() {
-        QTemporaryDir appData;
-        const std::filesystem::path folder = std::filesystem::path(appData.path().toStdString()) / "orvane_desktop";
-        std::filesystem::create_directories(folder);
-        {
-            QFile config(QString::fromStdString((folder / "config.json").string()));
-            QVERIFY(config.open(QIODevice::WriteOnly));
-            config.write(R"({"environment": "local", "ui_language": "en"})");
-        }
-        Account account(Environment::named("local"), folder);
+        test::PillProcess files(m_desktop);  // only its data folder and environment: no pill
+        files.setLocalUser({});
+        files.writeConfig(R"({"environment": "local", "ui_language": "en"})");
+        const QString config = files.dataFile("config.json");
+        Account account(Environment::named("local"), files.dataFolder().toStdString());
         test::await(account.signIn(email, password));
-        QProcessEnvironment env;
-        const QProcessEnvironment here = QProcessEnvironment::systemEnvironment();
-        for (const QString& key : here.keys())
-            if (key.startsWith("ORVANE_") || key.startsWith("FIREBASE_") || key == "FIRESTORE_EMULATOR_HOST")
-                env.insert(key, here.value(key));
-        env.insert("APPDATA", appData.path());
+        QProcessEnvironment env = files.environment();
         env.insert("QT_SCALE_FACTOR", "2");
         QProcess* program = m_desktop.launch(ORVANE_BINARY_DIR "/runner/orvane_desktop", {"--panel"}, env);
         const unsigned long window = m_desktop.waitForWindow("^orvane$", 15000);
@@ -632,7 +614,7 @@ private slots:
         QVERIFY(inProgram("press", en.settingsAppLanguage(), "push button"));
         QVERIFY(clickInProgram("Nederlands", "", 2));
         QVERIFY(inProgram("find", nl.settingsAppLanguage(), "push button"));
-        QVERIFY(test::readFile(QString::fromStdString((folder / "config.json").string())).contains("\"nl\""));
+        QVERIFY(test::readFile(config).contains("\"nl\""));
 
         // "Log out", at the end of the list, reached with the wheel.
         m_desktop.run("xdotool", {"mousemove", QString::number(shell["X"] + shell["WIDTH"] / 2),

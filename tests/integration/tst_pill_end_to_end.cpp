@@ -103,13 +103,7 @@ private:
     // Acts on the settings window through the accessibility tree, as assistive technology
     // would: "focus" or "press" the element named `name` of the role `role`.
     bool accessible(const QString& command, const QString& name, const QString& role) {
-        QProcess driver;
-        driver.setProcessEnvironment(m_desktop.environment());
-        driver.start("/usr/bin/python3",
-                     {ORVANE_SOURCE_DIR "/tests/support/atspi.py", "orvane_desktop", command, name, role});
-        const bool done = driver.waitForFinished(30000) && driver.exitCode() == 0;
-        if (!done) qWarning() << driver.readAllStandardError();
-        return done;
+        return m_desktop.accessible("orvane_desktop", command, name, role);
     }
 
     void type(const QString& text) { m_desktop.run("xdotool", {"type", "--delay", "20", text}); }

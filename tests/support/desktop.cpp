@@ -1,9 +1,12 @@
 #include "support/desktop.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <stdexcept>
+
+#include "support/test_support.h"
 
 namespace orvane::test {
 
@@ -86,6 +89,19 @@ bool HeadlessDesktop::focusWindow(unsigned long window) {
         QThread::msleep(50);
     }
     return false;
+}
+
+bool HeadlessDesktop::accessible(const QString& app, const QString& command, const QString& name, const QString& role,
+                                 QByteArray* output) {
+    QProcess driver;
+    driver.setProcessEnvironment(m_env);
+    driver.start("/usr/bin/python3", {ORVANE_SOURCE_DIR "/tests/support/atspi.py", app, command, name, role});
+    // The driver asks every application on the bus, this one too.
+    const bool done = waitUntil([&] { return driver.state() == QProcess::NotRunning; }, std::chrono::seconds(30)) &&
+                      driver.exitCode() == 0;
+    if (!done) qWarning() << driver.readAllStandardError();
+    if (output) *output = driver.readAllStandardOutput();
+    return done;
 }
 
 }  // namespace orvane::test

@@ -33,6 +33,12 @@ public:
     unsigned long waitForWindow(const QString& pattern, int timeoutMs = 10000);
     // Gives the window the input focus and waits until it has it.
     bool focusWindow(unsigned long window);
+    // Acts on the application `app` through its accessibility tree, as assistive technology
+    // would (tests/support/atspi.py: "focus", "press", "find" or "where" the element named
+    // `name` of the role `role`), while this process goes on answering the bus. What it
+    // prints (the extents, for "where") goes to `output`.
+    bool accessible(const QString& app, const QString& command, const QString& name, const QString& role,
+                    QByteArray* output = nullptr);
 
 private:
     QTemporaryDir m_dir;

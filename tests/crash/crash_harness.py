@@ -253,7 +253,7 @@ def main():
                 trigger, low, high = "offline", 0, 150
             else:
                 arm.append(script({"delayMs": 1200}))  # the background transcription's answer held
-                trigger, low, high = "background", 0, 1500
+                trigger, low, high = "background", 0, 1800
         elif phase == "retry":
             if os.path.exists(os.path.join(data, "kept.json")):
                 script({"delayMs": 400})()

@@ -148,7 +148,7 @@ struct Worker {
         for (int i = 0; i < 100 && pill().phase() == Phase::error && pill().offline(); ++i) co_await delay(20ms);
         co_await waitUntilResting();
         if (pill().phase() == Phase::waiting) {
-            co_await delay(100ms);
+            co_await delay(300ms);
             co_await pill().toggle();
             co_await waitUntilResting();
         }

@@ -1,7 +1,7 @@
 #include "core/atomic_file.h"
 
+#include <QFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <system_error>
 
@@ -25,18 +25,18 @@ namespace {
         path, code);
 }
 
-// The temporary file is written, closed and renamed over the target with the target's
-// permissions, without waiting for the disk (QSaveFile always waits for it).
+// The bytes go to "<name>.part", which is closed and renamed over the target with the
+// target's permissions, without waiting for the disk (QSaveFile always waits for it). A
+// process killed before the rename leaves that file, which the next write replaces.
 void replaceWithoutSync(const std::filesystem::path& path, std::string_view bytes) {
-    QTemporaryFile file(toQString(path) + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open()) fail(file, path);
-    const std::filesystem::path temporary = toPath(file.fileName());
+    std::filesystem::path temporary = path;
+    temporary += ".part";
+    QFile file(toQString(temporary));
     std::error_code ignored;
     try {
-        // QTemporaryFile opens buffered: every write is flushed at once, so that a full disk
-        // fails here and not in a close that reports nothing.
-        if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush()) {
+        // Unbuffered: a full disk fails the write itself, not a close that reports nothing.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) fail(file, path);
+        if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
             const int systemError = errno;
             fail(file, path, systemError, file.errorString());
         }

@@ -345,6 +345,8 @@ private slots:
         const fs::path path = data.create() / "f.json";
         writeFileAtomically(path, "a longer first content", durability);
         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::owner_write);
+        // What a write killed before its rename left beside the file is replaced, not left.
+        if (durability == Durability::handedOver) writeRaw(fs::path(path) += ".part", "a killed write's rest");
         writeFileAtomically(path, "short", durability);
         QCOMPARE(readRaw(path), "short");
         QCOMPARE(fs::status(path).permissions() & fs::perms::all,

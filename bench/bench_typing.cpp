@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
                 target.clear(keys);
                 const std::optional<FocusedElement> before = FocusedElement::read(probe);
                 if (!before || !before->text()) {
-                    std::printf("%-20s check    %-6s the field cannot be read\n", qPrintable(name),
-                                paste ? "paste" : "type");
-                    break;
+                    std::printf("%-20s check    %-6s %-8s the field cannot be read\n", qPrintable(name),
+                                paste ? "paste" : "type", label);
+                    continue;
                 }
                 if (paste)
                     test::await(inserter.paste(text));

@@ -166,7 +166,17 @@ Future<void> TextInserter::paste(QString text) {
 Future<void> TextInserter::untilPasteRead() {
     const std::shared_ptr<Pasted> pasted = m_pasted;
     if (!pasted->unread || !pasted->readsBefore) co_return;
-    co_await untilRead(m_clipboard, pasted);
+    const std::uint64_t generation = pasted->generation;
+    const auto since = [&] { return std::chrono::steady_clock::now() - pasted->placedAt; };
+    while (pasted->generation == generation && pasted->unread && since() < std::chrono::milliseconds(readLimitMs)) {
+        if (m_clipboard.sequenceNumber() != pasted->sequence) co_return;
+        if (m_clipboard.placedReads() != pasted->readsBefore) {
+            // Read: the application has its text; a moment for the reads that follow at once.
+            co_await delay(std::chrono::milliseconds(afterFirstReadMs));
+            co_return;
+        }
+        co_await delay(10ms);
+    }
 }
 
 namespace {

@@ -36,12 +36,13 @@ public:
     // end. Fails when the clipboard cannot be read or written.
     Future<void> paste(QString text);
 
-    // Completes once the text of the last paste has been read by the application in front,
-    // as far as the system tells (then as the clipboard's putting back waits for it), or at
-    // once where it does not tell or no paste is waiting. Until then that application may be
-    // waiting for this process to hand it the text: a synchronous question to it (its
+    // Completes `afterFirstReadMs` after the application in front has first read the text of
+    // the last paste, as far as the system tells; at the read limit when it never reads; at
+    // once where the system does not tell or no paste is waiting. Until then that application
+    // may be waiting for this process to hand it the text: a synchronous question to it (its
     // accessibility tree) would hold up the very paste it asks about.
     Future<void> untilPasteRead();
+    static constexpr int afterFirstReadMs = 50;
 
     // Sends the text as Unicode key presses, one per UTF-16 unit (surrogate halves
     // included), with one Return per line break (CR LF counts as one).

@@ -104,7 +104,9 @@ Future<InsertionCheck::Verdict> InsertionCheck::confirm(FocusProbe& probe, QStri
             last = *now->text();
         }
         const qint64 next = clock.elapsed() + pause.count();
-        if (next - stillSince > still || next > longest.count()) break;
+        // A field that has changed is taking the typed text: however long it then rests (a
+        // starved browser shows a long one in bursts, seconds apart), only `longest` ends the wait.
+        if ((!(typed && changed) && next - stillSince > still) || next > longest.count()) break;
         co_await delay(pause);
     }
     verdict.waitedMs = clock.elapsed();

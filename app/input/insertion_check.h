@@ -51,7 +51,8 @@ public:
     static bool arrived(const QString& inserted, const FieldText& before, const FieldText& after);
 
     // Reads the focused element again and again until it shows `inserted`, or until it has
-    // stayed the same for the still limit (or `longest` has passed). `before` is the field as read
+    // stayed the same for the still limit (a typed text, once the field has changed: until
+    // `longest` has passed). `before` is the field as read
     // just before the text was placed.
     // `typed`: the text was typed rather than pasted. `goOn`, when given, is asked before
     // each read: false gives up at once (unreadable).

@@ -125,17 +125,25 @@ private slots:
         }
     }
 
-    // A long typed text arrives over seconds: while the field keeps changing the check waits
-    // past its limit, and confirms once the end of the text is there.
+    // A long typed text arrives over seconds, steadily or in bursts with pauses longer than
+    // the still limit (a starved browser): the check waits past its limit, and confirms once
+    // the end of the text is there.
+    void aTextArrivingSlowlyIsWaitedFor_data() {
+        QTest::addColumn<int>("pauseReads");  // reads without change after the first letters
+        QTest::newRow("steadily") << 0;
+        QTest::newRow("with a pause past the limit") << int(InsertionCheck::limit / InsertionCheck::pause) + 10;
+    }
     void aTextArrivingSlowlyIsWaitedFor() {
+        QFETCH(int, pauseReads);
         FakeFocusProbe probe;
         const QString text = QString("one by one the letters of a long dictation arrive here");
         probe.reader = [&]() -> std::optional<RawFocus> {
             RawFocus focus{false, 50004, false, std::nullopt, "firefox-esr"};
-            focus.text = field(text.left(probe.reads / 2));
+            const int shown = probe.reads <= 4 ? probe.reads : std::max(4, probe.reads - pauseReads);
+            focus.text = field(text.left(shown / 2));
             return focus;
         };
-        const InsertionCheck::Verdict verdict = test::await(InsertionCheck::confirm(probe, text, field(""), false));
+        const InsertionCheck::Verdict verdict = test::await(InsertionCheck::confirm(probe, text, field(""), true));
         QCOMPARE(int(verdict.outcome), int(InsertionCheck::Outcome::confirmed));
         QVERIFY(verdict.waitedMs > InsertionCheck::limit.count());
     }

@@ -20,6 +20,7 @@
 #include <tuple>
 
 #include "platform/platform_error.h"
+#include "platform/x11/atspi_focus_probe.h"
 #include "platform/x11/office_suite.h"
 #include "platform/x11/x11_display.h"
 
@@ -178,11 +179,49 @@ bool collectsTypedCharacters(const std::pair<std::string, std::string>& names) {
 
 bool takenAtOnce(KeySym keysym) { return keysym == XK_Return || keysym > 0x100FFFF; }
 
+// The character a keysym types; 0 for keys that type none (Return and BackSpace among them).
+char32_t characterOf(KeySym keysym) {
+    if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) return char32_t(keysym);
+    if (keysym == XK_Tab) return U'\t';
+    if ((keysym & 0xFF000000) == 0x01000000) return char32_t(keysym & 0xFFFFFF);
+    return 0;
+}
+
 // Whether the press at `i` is of the last character before a key taken at once: its release
 // and then that key's press follow.
 bool aheadOfKeyTakenAtOnce(const std::vector<Action>& actions, std::size_t i) {
     return !takenAtOnce(actions[i].keysym) && i + 2 < actions.size() && actions[i + 1].up && !actions[i + 2].up &&
            takenAtOnce(actions[i + 2].keysym);
+}
+
+// The last `n` characters of a UTF-8 text (fewer when it is shorter).
+std::u32string lastCharacters(const std::string& utf8, std::size_t n) {
+    std::u32string out;
+    std::size_t end = utf8.size();
+    while (out.size() < n && end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80) --start;
+        const auto lead = static_cast<unsigned char>(utf8[start]);
+        const std::size_t length = end - start;
+        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        for (std::size_t k = start + 1; k < end; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[k]) & 0x3F);
+        out.insert(out.begin(), c);
+        end = start;
+    }
+    return out;
+}
+
+// Whether the field shows `typed` where it was typed: LibreOffice's autocorrection changes
+// a letter's case and turns straight quotes and hyphens into typographic ones as it goes.
+bool showsTyped(char32_t shown, char32_t typed) {
+    const auto fold = [](char32_t c) -> char32_t {
+        if (c >= 'A' && c <= 'Z') return c + ('a' - 'A');
+        if (c == 0x2018 || c == 0x2019 || c == 0x201A) return '\'';
+        if (c == 0x201C || c == 0x201D || c == 0x201E || c == 0xAB || c == 0xBB) return '"';
+        if (c == 0x2013 || c == 0x2014) return '-';
+        return c;
+    };
+    return fold(shown) == fold(typed);
 }
 
 // Gives each keycode one keysym on one level (NoSymbol: none at all), in one XKB request:
@@ -227,6 +266,12 @@ constexpr milliseconds afterPong{5};
 // long text; one side alone never was); after it, a shorter wait lets the key be handled.
 constexpr milliseconds beforeKeyTakenAtOnce{250};
 constexpr milliseconds afterKeyTakenAtOnce{100};
+// The characters before a key that LibreOffice takes at once, looked for in the field before
+// that key is sent: enough to tell them from what was there before.
+constexpr std::size_t shownTail = 8;
+// How long they are waited for; past that the key goes anyway, as it would without a reader.
+constexpr milliseconds shownLimit{1500};
+constexpr milliseconds shownPoll{10};
 
 }  // namespace
 
@@ -365,6 +410,24 @@ void X11KeySender::_quiet(milliseconds quiet) {
     std::this_thread::sleep_for(quiet);
 }
 
+void X11KeySender::_untilShown(const std::u32string& tail, milliseconds limit) {
+    if (tail.empty() || !m_targetReadable) return;
+    if (!m_fieldReader) m_fieldReader = std::make_unique<AtspiFocusProbe>();
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        const std::optional<RawFocus> focus = m_fieldReader->read();
+        if (!focus || !focus->text) {
+            // No accessibility there: the quiet times alone keep the order.
+            m_targetReadable = false;
+            return;
+        }
+        const std::u32string shown = lastCharacters(focus->text->nearCaret, tail.size());
+        if (std::equal(shown.begin(), shown.end(), tail.begin(), tail.end(), showsTyped)) return;
+        if (Clock::now() + shownPoll > deadline) return;
+        std::this_thread::sleep_for(shownPoll);
+    }
+}
+
 void X11KeySender::_release() {
     if (m_bound.empty()) return;
     Display* d = m_display->get();
@@ -419,6 +482,7 @@ void X11KeySender::send(const std::vector<KeyEvent>& events) {
         m_targetCollects = collectsTypedCharacters(classOf(d, target));
         m_targetPings = pings;
         m_targetAnswered = false;
+        m_targetReadable = true;
     }
     _checkBindings();
 
@@ -441,6 +505,8 @@ void X11KeySender::send(const std::vector<KeyEvent>& events) {
 
     bool sentWithBindings = false;
     KeyCode lastReleased = 0;
+    // The characters typed since the last key taken at once, the last `shownTail` of them.
+    std::u32string typedSince;
     std::size_t next = 0;
     while (next < actions.size()) {
         // As many of the coming actions as the pool can hold at once.
@@ -476,7 +542,22 @@ void X11KeySender::send(const std::vector<KeyEvent>& events) {
         for (std::size_t i = next; i < end; ++i) {
             const Action& a = actions[i];
             const bool quietAround = m_targetCollects && takenAtOnce(a.keysym);
-            if (quietAround && !a.up && i > 0 && !takenAtOnce(actions[i - 1].keysym)) _quiet(beforeKeyTakenAtOnce);
+            if (quietAround && !a.up && i > 0 && !takenAtOnce(actions[i - 1].keysym)) {
+                _quiet(beforeKeyTakenAtOnce);
+                // A busy LibreOffice may handle the character before long after it read it,
+                // with the next key already waiting, and then collect it: the key taken at
+                // once would overtake it. Its field shows when it went in.
+                _untilShown(typedSince, shownLimit);
+            }
+            if (!a.up) {
+                const char32_t c = takenAtOnce(a.keysym) ? 0 : characterOf(a.keysym);
+                if (c) {
+                    typedSince += c;
+                    if (typedSince.size() > shownTail) typedSince.erase(0, 1);
+                } else if (!isModifierKeysym(a.keysym)) {
+                    typedSince.clear();
+                }
+            }
             KeyCode code = 0;
             bool shift = false;
             if (const auto b = m_bound.find(a.keysym); b != m_bound.end()) {

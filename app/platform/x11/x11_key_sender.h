@@ -12,6 +12,7 @@ class QTimer;
 
 namespace orvane {
 
+class FocusProbe;
 class X11Display;
 
 // Synthetic keys through the XTEST extension. Characters the layout has are typed with their
@@ -60,6 +61,9 @@ private:
     void _releaseWhenRead();
     // Lets the target handle every key sent so far, then leaves it without input for a moment.
     void _quiet(std::chrono::milliseconds quiet);
+    // Waits until the focused field shows `tail` right before its caret, up to `limit`;
+    // returns at once when the field's text cannot be read.
+    void _untilShown(const std::u32string& tail, std::chrono::milliseconds limit);
     void _release();
 
     std::unique_ptr<X11Display> m_display;
@@ -68,8 +72,10 @@ private:
     std::uint64_t m_uses = 0;
     unsigned long m_target = 0;  // the window that received the keys (0: unknown)
     bool m_targetPings = false;
-    bool m_targetCollects = false;  // inserts typed characters late (LibreOffice)
-    bool m_targetAnswered = false;  // it answered a ping at least once
+    bool m_targetCollects = false;              // inserts typed characters late (LibreOffice)
+    bool m_targetAnswered = false;              // it answered a ping at least once
+    bool m_targetReadable = true;               // its field's text could be read (or was not yet tried)
+    std::unique_ptr<FocusProbe> m_fieldReader;  // made for the first target that collects
     long m_pingToken = 0;
     bool m_pingOpen = false;  // a ping sent, its answer not yet seen
     std::chrono::steady_clock::time_point m_lastSend;

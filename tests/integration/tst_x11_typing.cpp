@@ -62,6 +62,11 @@ public:
     }
     // When it asked, on the steady clock; none while it has not.
     std::optional<std::chrono::steady_clock::time_point> askedAt() const { return m_askedAt; }
+    // Asks the owner what it holds in `ms`, as LibreOffice does at every change of owner.
+    void askIn(int ms) {
+        m_askedAt.reset();
+        QTimer::singleShot(ms, &m_context, [this] { ask(); });
+    }
 
 private:
     void pump() {
@@ -69,13 +74,14 @@ private:
             XEvent e;
             XNextEvent(m_d, &e);
             if (e.type == SelectionClear && m_askAfterMs >= 0)
-                QTimer::singleShot(m_askAfterMs, [this] {
-                    XConvertSelection(m_d, m_clipboard, XInternAtom(m_d, "TARGETS", False),
-                                      XInternAtom(m_d, "FAKE_TARGETS", False), m_w, CurrentTime);
-                    XSync(m_d, False);
-                    m_askedAt = std::chrono::steady_clock::now();
-                });
+                QTimer::singleShot(m_askAfterMs, &m_context, [this] { ask(); });
         }
+    }
+    void ask() {
+        XConvertSelection(m_d, m_clipboard, XInternAtom(m_d, "TARGETS", False), XInternAtom(m_d, "FAKE_TARGETS", False),
+                          m_w, CurrentTime);
+        XSync(m_d, False);
+        m_askedAt = std::chrono::steady_clock::now();
     }
     Display* m_d = nullptr;
     Window m_w = 0;
@@ -83,6 +89,7 @@ private:
     int m_askAfterMs = -1;
     std::optional<std::chrono::steady_clock::time_point> m_askedAt;
     QTimer m_pump;
+    QObject m_context;  // an ask still to come goes with the holder
 };
 
 }  // namespace
@@ -371,22 +378,33 @@ private slots:
 
     // LibreOffice, focused and owning the clipboard, pastes a copy of its own until it has asked
     // the new owner anything: the text put on the clipboard is placed once it has asked, or
-    // after a second where it never does. Any other application is not waited for.
+    // after a second where it never does. Any other application is not waited for. Its own
+    // content put back (a paste's or a copy's put-back) carries its own mark: it takes itself
+    // for the owner still, and the next text is placed once it has asked again.
     void placedOnceTheOfficeKnows_data() {
         QTest::addColumn<QString>("windowClass");
         QTest::addColumn<int>("askAfterMs");
+        QTest::addColumn<bool>("afterPutBack");
         QTest::addColumn<bool>("waited");
-        QTest::newRow("LibreOffice asks") << "libreoffice-writer" << 300 << true;
-        QTest::newRow("LibreOffice never asks") << "soffice" << -1 << true;
-        QTest::newRow("another application") << "mousepad" << 300 << false;
+        QTest::newRow("LibreOffice asks") << "libreoffice-writer" << 300 << false << true;
+        QTest::newRow("LibreOffice never asks") << "soffice" << -1 << false << true;
+        QTest::newRow("another application") << "mousepad" << 300 << false << false;
+        QTest::newRow("LibreOffice, after its own put back") << "libreoffice-writer" << 300 << true << true;
+        QTest::newRow("another application, after a put-back") << "mousepad" << 300 << true << false;
     }
     void placedOnceTheOfficeKnows() {
         QFETCH(QString, windowClass);
         QFETCH(int, askAfterMs);
+        QFETCH(bool, afterPutBack);
         QFETCH(bool, waited);
         FakeClipboardHolder holder(qPrintable(windowClass), askAfterMs);
         QVERIFY(m_desktop.focusWindow(holder.window()));
         holder.own();
+        if (afterPutBack) {
+            test::await(m_clipboard.setText("its own, put back"));
+            QVERIFY(test::waitUntil([&] { return holder.askedAt().has_value(); }));
+            holder.askIn(askAfterMs);
+        }
         const auto start = std::chrono::steady_clock::now();
         test::await(m_clipboard.setText("dictated"));
         const auto placed = std::chrono::steady_clock::now();

@@ -76,8 +76,10 @@ struct X11Selection::Connection {
     std::vector<Transfer> transfers;
     std::vector<xcb_window_t> readers;          // the requestor of every data request since the selection was taken
     std::optional<std::uint32_t> readerClient;  // the focused client then; none: any client
-    // LibreOffice focused and the owner until the selection was taken here: it pastes a copy of
-    // its own until it has asked the new owner anything. Whether it has asked since.
+    // LibreOffice focused and the owner until the selection was taken here, or taken here again
+    // since: it pastes a copy of its own until it has asked the new owner anything. A content of
+    // its own put back here carries its own mark, by which it takes itself for the owner still.
+    // Whether it has asked since the selection was last taken.
     std::optional<std::uint32_t> officeHeldIt;
     bool officeAsked = false;
     std::unique_ptr<QSocketNotifier> notifier;
@@ -459,9 +461,12 @@ void X11Selection::own(ClipboardContent content) {
     x.readers.clear();
     x.readerClient = x.focusedClient();
     const xcb_window_t before = x.owner();
+    const std::optional<std::uint32_t> heldBefore = x.officeHeldIt;
     x.officeHeldIt.reset();
     x.officeAsked = false;
-    if (before != XCB_NONE && before != x.window && x.readerClient && x.clientOf(before) == *x.readerClient) {
+    if (before == x.window && heldBefore && heldBefore == x.readerClient) {
+        x.officeHeldIt = heldBefore;
+    } else if (before != XCB_NONE && before != x.window && x.readerClient && x.clientOf(before) == *x.readerClient) {
         const auto [instance, windowClass] = x.focusedClass();
         if (isOfficeSuite(instance, windowClass)) x.officeHeldIt = x.readerClient;
     }

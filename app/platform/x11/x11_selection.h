@@ -38,8 +38,9 @@ public:
     // Whether this object owns the selection now.
     bool owns();
 
-    // Whether the focused application, LibreOffice, held the selection until `own` took it and
-    // has not asked for anything since: a paste there would still insert its own copy.
+    // Whether the focused application, LibreOffice, held the selection until `own` took it (or
+    // until an earlier `own` took it, with only this object owning it since) and has not asked
+    // for anything since the last `own`: a paste there would still insert its own copy.
     bool heldCopyMayBePasted();
 
     // How many data requests (not TARGETS or TIMESTAMP) have come, since the selection was

@@ -471,7 +471,14 @@ void X11Selection::own(ClipboardContent content) {
         if (isOfficeSuite(instance, windowClass)) x.officeHeldIt = x.readerClient;
     }
     xcb_set_selection_owner(x.c, x.window, x.clipboard, time);
-    const bool taken = x.owner() == x.window;
+    bool taken = x.owner() == x.window;
+    if (!taken) {
+        // Another client took it between the time read and the request (a copy it was asked
+        // for a moment before, handled late on a busy machine): asked again at a later time.
+        x.ownedSince = x.serverTime();
+        xcb_set_selection_owner(x.c, x.window, x.clipboard, x.ownedSince);
+        taken = x.owner() == x.window;
+    }
     if (!taken) x.served.reset();
     x.dispatch();
     if (!taken)

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane::bench {
@@ -52,6 +55,51 @@ inline std::string describe(const MemoryParts& m) {
                   m.resident, m.own, m.sharedFiles, m.proportional);
     return text;
 }
+
+// The resident memory of a process per mapped file, from /proc/<pid>/smaps, the largest
+// first: "[anon]" gathers the heap, the stacks and every anonymous mapping, a library's
+// entry its code, its data and the relocated pages written at load.
+inline std::vector<std::pair<std::string, double>> residentMbByFileOf(long long pid) {
+    std::map<std::string, double> kb;
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string current;
+    for (std::string line; std::getline(smaps, line);) {
+        if (line.empty()) continue;
+        // A mapping's header begins with its address range, its fields with a capital name.
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+            const auto path = line.find('/');
+            current = path == std::string::npos ? "[anon]" : line.substr(path);
+            current = current.substr(current.rfind('/') + 1);
+        } else if (line.rfind("Rss:", 0) == 0) {
+            kb[current] += std::stod(line.substr(4));
+        }
+    }
+    std::vector<std::pair<std::string, double>> files;
+    for (const auto& [file, size] : kb) files.emplace_back(file, size / 1024.0);
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return files;
+}
+
+// The largest `count` entries of residentMbByFileOf, "name 1.2" each, and what the rest holds.
+inline std::string describeLargestFiles(long long pid, std::size_t count) {
+    const auto files = residentMbByFileOf(pid);
+    std::string text;
+    double rest = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        char entry[160];
+        if (i >= count) {
+            rest += files[i].second;
+            continue;
+        }
+        std::snprintf(entry, sizeof entry, "%s%s %.1f", text.empty() ? "" : ", ", files[i].first.c_str(),
+                      files[i].second);
+        text += entry;
+    }
+    char tail[80];
+    std::snprintf(tail, sizeof tail, "; %zu more files %.1f MB", files.size() > count ? files.size() - count : 0, rest);
+    return text + tail;
+}
+
 inline double residentMb() { return residentMbOf(std::string("self")); }
 
 }  // namespace orvane::bench

@@ -64,6 +64,7 @@ private:
 struct ProcessFigures {
     std::vector<double> shownMs, residentMb;
     MemoryParts lastParts;
+    std::string lastFiles;
 };
 
 // Starts "--panel" `runs` times and waits for its window each time.
@@ -81,6 +82,7 @@ ProcessFigures panelStarts(test::HeadlessDesktop& desktop, test::PillProcess& pr
         QTest::qWait(1000);
         figures.residentMb.push_back(residentMbOf(panel->processId()));
         figures.lastParts = memoryPartsOf(panel->processId());
+        figures.lastFiles = describeLargestFiles(panel->processId(), 20);
         program.closeSettings();
     }
     return figures;
@@ -101,6 +103,8 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
                 median(signedIn.shownMs), median(signedIn.residentMb));
     std::printf("    signed out, the last start: %s\n    signed in, the last start: %s\n",
                 describe(signedOut.lastParts).c_str(), describe(signedIn.lastParts).c_str());
+    std::printf("    signed out, the largest files (MB): %s\n    signed in, the largest files (MB): %s\n",
+                signedOut.lastFiles.c_str(), signedIn.lastFiles.c_str());
 }
 
 void inProcess(test::LocalCloud& cloud, int runs) {

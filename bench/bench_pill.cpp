@@ -161,6 +161,7 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     spin(1000ms);
     const double rssIdle = residentMbOf(process->processId());
     const MemoryParts partsIdle = memoryPartsOf(process->processId());
+    const std::string filesIdle = describeLargestFiles(process->processId(), 20);
 
     // The microphone hears a tone while recording (digital silence ends a dictation unsent):
     // 1.5 s per dictation, 11 s for the CPU figure.
@@ -188,6 +189,7 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     }
     const double rssAfter = residentMbOf(process->processId());
     const MemoryParts partsAfter = memoryPartsOf(process->processId());
+    const std::string filesAfter = describeLargestFiles(process->processId(), 20);
 
     QProcess* tone = desktop.launch("paplay", {"-d", "mic_in", longer});
     pill.press("ctrl+space");
@@ -236,6 +238,8 @@ void realProgram(test::HeadlessDesktop& desktop, int runs) {
     std::printf("  resident memory idle %.1f MB, after %d dictations %.1f MB   (%s)\n", rssIdle, runs, rssAfter,
                 besidePeers(std::max(rssIdle, rssAfter), peersResident).c_str());
     std::printf("    idle %s\n    after %s\n", describe(partsIdle).c_str(), describe(partsAfter).c_str());
+    std::printf("    idle, the largest files (MB): %s\n    after, the largest files (MB): %s\n", filesIdle.c_str(),
+                filesAfter.c_str());
     std::printf("  CPU while recording %.2f %% of one core   (target < 3 %%)\n", cpuShare);
 }
 

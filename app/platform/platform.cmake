@@ -7,7 +7,8 @@ set(X11_SOURCES
   x11/atspi_focus_probe.cpp x11/atspi_focus_probe.h x11/x11_foreground_window.cpp x11/x11_foreground_window.h
   x11/chunk_gatherer.cpp x11/chunk_gatherer.h x11/flock_instance_lock.cpp x11/flock_instance_lock.h
   x11/media_backend.cpp x11/media_backend.h
-  x11/qt_audio_recorder.cpp x11/qt_audio_recorder.h x11/qt_sound_output.cpp x11/qt_sound_output.h
+  x11/pulse_audio_recorder.cpp x11/pulse_audio_recorder.h x11/pulse_handles.h
+  x11/qt_sound_output.cpp x11/qt_sound_output.h
   x11/openssl_handles.h x11/secret_service_protector.cpp x11/secret_service_protector.h
   x11/secret_service_prompt.cpp x11/secret_service_prompt.h x11/secret_service_session.cpp x11/secret_service_session.h
   x11/office_suite.cpp x11/office_suite.h x11/x11_clipboard.cpp x11/x11_clipboard.h x11/x11_display.cpp x11/x11_display.h x11/x11_selection.cpp
@@ -29,7 +30,7 @@ else()
     MAY_INCLUDE ${BASE_FOLDERS}
     SOURCES ${X11_SOURCES})
   pkg_check_modules(ORVANE_X11 REQUIRED IMPORTED_TARGET
-    x11 x11-xcb xcb xcb-xfixes xcb-xtest xcb-keysyms xtst xfixes xscrnsaver atspi-2 glib-2.0 gobject-2.0)
+    x11 x11-xcb xcb xcb-xfixes xcb-xtest xcb-keysyms xtst xfixes xscrnsaver atspi-2 glib-2.0 gobject-2.0 libpulse)
   # The keyring is reached over Qt's D-Bus and its secrets sealed with the OpenSSL that libcurl
   # loads anyway: libsecret would bring GIO, libgcrypt and their libraries into both processes.
   find_package(Qt6 REQUIRED COMPONENTS DBus)

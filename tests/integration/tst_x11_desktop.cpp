@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QtTest>
+#include <algorithm>
+#include <optional>
 
 #include "core/async.h"
 #include "input/focused_element.h"
@@ -228,6 +230,31 @@ private slots:
         int loud = 0;
         for (qsizetype i = 0; i < audio.size() / 2; ++i) loud += std::abs(samples[i]) > 3000;
         QVERIFY2(loud > 100, qPrintable(QString::number(loud)));
+    }
+
+    void recorderEndsWhenItsMicrophoneGoes() {
+        // A second microphone, chosen by its id and removed while it records.
+        const QString module = QString::fromUtf8(
+            m_desktop
+                .run("pactl", {"load-module", "module-remap-source", "source_name=spare_mic", "master=mic_in.monitor",
+                               "source_properties=device.description=Spare_microphone"})
+                .trimmed());
+        QVERIFY(!module.isEmpty());
+        const auto devices = m_platform.recorder->inputDevices();
+        QVERIFY(std::any_of(devices.begin(), devices.end(), [](const AudioInputDevice& d) {
+            return d.id == "spare_mic" && d.label == "Spare_microphone";
+        }));
+        QByteArray audio;
+        std::optional<QString> ended;
+        test::await(m_platform.recorder->start(
+            "spare_mic",
+            [&](std::span<const std::uint8_t> c) { audio.append(reinterpret_cast<const char*>(c.data()), c.size()); },
+            [&](const std::string& error) { ended = QString::fromStdString(error); }));
+        QVERIFY(test::waitUntil([&] { return !audio.isEmpty(); }, std::chrono::seconds(3)));
+        m_desktop.run("pactl", {"unload-module", module});
+        QVERIFY(test::waitUntil([&] { return ended.has_value(); }, std::chrono::seconds(3)));
+        QCOMPARE(*ended, QString("the microphone was disconnected"));
+        QVERIFY(!m_platform.recorder->isRecording());
     }
 };
 

@@ -1,7 +1,7 @@
 #include "platform/platform.h"
 #include "platform/x11/atspi_focus_probe.h"
 #include "platform/x11/flock_instance_lock.h"
-#include "platform/x11/qt_audio_recorder.h"
+#include "platform/x11/pulse_audio_recorder.h"
 #include "platform/x11/qt_sound_output.h"
 #include "platform/x11/x11_clipboard.h"
 #include "platform/x11/x11_foreground_window.h"
@@ -25,7 +25,7 @@ Platform createPlatform() {
     p.browser = std::make_unique<XdgWebBrowser>();
     p.idle = std::make_unique<X11IdleClock>();
     p.sound = std::make_unique<QtSoundOutput>();
-    p.recorder = std::make_unique<QtAudioRecorder>();
+    p.recorder = std::make_unique<PulseAudioRecorder>();
     return p;
 }
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/released_by.h"
+
 namespace orvane {
 
 // Owners of the PulseAudio objects of the recorder. The context and the stream are released
@@ -30,14 +32,11 @@ struct StreamFree {
         pa_stream_unref(stream);
     }
 };
-struct OperationFree {
-    void operator()(pa_operation* operation) const { pa_operation_unref(operation); }
-};
 
 using ThreadedMainloop = std::unique_ptr<pa_threaded_mainloop, ThreadedMainloopFree>;
 using Context = std::unique_ptr<pa_context, ContextFree>;
 using Stream = std::unique_ptr<pa_stream, StreamFree>;
-using Operation = std::unique_ptr<pa_operation, OperationFree>;
+using Operation = std::unique_ptr<pa_operation, ReleasedBy<pa_operation_unref>>;
 
 // Holds the lock of a threaded main loop for its lifetime.
 class MainloopLock {
